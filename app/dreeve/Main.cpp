@@ -1,0 +1,3 @@
+#include "app/dreeve/Program.h"
+
+int main(int argc, char** argv) { return dreeve::app::RunProgram(argc, argv); }

@@ -1,0 +1,111 @@
+#include "app/dreeve/Program.h"
+
+#include <CLI/CLI.hpp>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+#include <thread>
+
+#include "app/dreeve/Boot.h"
+#include "app/dreeve/InputRouting.h"
+#include "app/dreeve/InputScript.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+
+namespace dreeve::app {
+
+int ParseCommandLine(int argc, const char* const* argv, ProgramOptions& options, std::ostream& out,
+                     std::ostream& err) {
+  CLI::App cli{"dreeve: runs the game headless on authored content"};
+  cli.add_option("--content", options.content, "content folder (holds catalog.json)")->capture_default_str();
+  cli.add_option("--data", options.data, "persistent data folder (saves, profile, preferences)")
+      ->capture_default_str();
+  auto* seconds = cli.add_option("--seconds", options.seconds, "simulated seconds to run")
+                      ->check(CLI::PositiveNumber);
+  auto* frames =
+      cli.add_option("--frames", options.frames, "frames to run (60 per simulated second)")->check(CLI::PositiveNumber);
+  seconds->excludes(frames);
+  cli.add_option("--input", options.input, "input script (JSON)")->check(CLI::ExistingFile);
+  cli.add_flag("--realtime", options.realtime, "pace the loop to the wall clock");
+  cli.add_option("--seed", options.seed, "seed of the random source")->capture_default_str();
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    out << cli.help();
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    err << "dreeve: " << e.what() << "\n" << "Run with --help for usage.\n";
+    return 2;
+  }
+  return -1;
+}
+
+int Run(const ProgramOptions& options, std::ostream& out, std::ostream& err) {
+  InputScript script;
+  if (!options.input.empty()) {
+    try {
+      script = InputScript::Load(options.input);
+    } catch (const InputScriptError& e) {
+      err << "dreeve: bad input script: " << e.what() << "\n";
+      return 2;
+    }
+  }
+
+  std::error_code ec;
+  std::filesystem::create_directories(options.data, ec);
+  if (ec) {
+    err << "dreeve: cannot create the data folder " << options.data << ": " << ec.message() << "\n";
+    return 1;
+  }
+
+  Random::InitState(options.seed);
+  Engine engine;
+  engine.Info().persistentDataPath = std::filesystem::absolute(options.data).string();
+  if (!BootContent(engine, options, err)) return 1;
+
+  const double dt = 1.0 / kFrameRate;
+  std::int64_t totalFrames = options.frames.value_or(0);
+  if (options.seconds) totalFrames = static_cast<std::int64_t>(std::llround(*options.seconds * kFrameRate));
+  if (!options.frames && !options.seconds) totalFrames = static_cast<std::int64_t>(10 * kFrameRate);
+
+  const auto wallStart = std::chrono::steady_clock::now();
+  std::size_t next = 0;
+  std::int64_t frame = 0;
+  bool quit = false;
+  for (; frame < totalFrames && !quit; ++frame) {
+    const double now = static_cast<double>(frame) * dt;
+    while (next < script.events.size() && script.events[next].at <= now + 1e-9) RouteInput(engine, script.events[next++], out);
+    if (engine.QuitRequested()) break;
+
+    engine.Tick(static_cast<float>(dt));
+
+    if ((frame + 1) % static_cast<std::int64_t>(kFrameRate) == 0) {
+      out << "t=" << (frame + 1) / static_cast<std::int64_t>(kFrameRate) << "s frame=" << frame + 1
+          << " scene=" << engine.ActiveScene().Name() << " components=" << engine.ComponentCount() << "\n";
+    }
+    if (options.realtime) {
+      std::this_thread::sleep_until(wallStart + std::chrono::duration<double>((frame + 1) * dt));
+    }
+    quit = engine.QuitRequested();
+  }
+  engine.NotifyQuit();
+  const double wallMs =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+  out << "dreeve: ran " << frame << " frames (" << static_cast<double>(frame) / kFrameRate << " simulated s) in "
+      << static_cast<long long>(wallMs) << " ms" << (quit ? ", quit by script" : "") << "\n";
+  return 0;
+}
+
+int RunProgram(int argc, char** argv) {
+  ProgramOptions options;
+  const int parsed = ParseCommandLine(argc, argv, options, std::cout, std::cerr);
+  if (parsed >= 0) return parsed;
+  return Run(options, std::cout, std::cerr);
+}
+
+}  // namespace dreeve::app

@@ -1,0 +1,331 @@
+#include "engine/core/Engine.h"
+
+#include <stdexcept>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+namespace dreeve {
+namespace {
+
+Engine*& CurrentSlot() {
+  static Engine* current = nullptr;
+  return current;
+}
+
+void CollectPostOrder(GameObject* go, std::vector<Ref<GameObject>>& out) {
+  for (const auto& ch : go->Children()) CollectPostOrder(ch.get(), out);
+  out.emplace_back(go);
+}
+
+}  // namespace
+
+Engine::Engine() : previous_(CurrentSlot()) {
+  CurrentSlot() = this;
+  scenes_.push_back(std::make_unique<Scene>("DontDestroyOnLoad"));
+  keptScene_ = scenes_.back().get();
+  scenes_.push_back(std::make_unique<Scene>("Untitled"));
+  activeScene_ = scenes_.back().get();
+}
+
+Engine::~Engine() {
+  // Scene objects go first (their hooks may still talk to systems), then the systems, newest first.
+  for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it) {
+    for (GameObject* root : (*it)->RootObjects()) DestroyNow(root);
+  }
+  ProcessDestroys();
+  scenes_.clear();
+  while (!systems_.empty()) systems_.pop_back();
+  CurrentSlot() = previous_;
+}
+
+Engine& Engine::Current() {
+  Engine* e = CurrentSlot();
+  if (e == nullptr) throw std::logic_error("No engine is running");
+  return *e;
+}
+
+Engine* Engine::TryCurrent() { return CurrentSlot(); }
+
+Scene& Engine::CreateScene(std::string name) {
+  scenes_.push_back(std::make_unique<Scene>(std::move(name)));
+  return *scenes_.back();
+}
+
+void Engine::UnloadScene(Scene& scene) {
+  if (&scene == keptScene_) return;
+  scene.loaded_ = false;
+  for (GameObject* root : scene.RootObjects()) DestroyNow(root);
+  auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](const auto& s) { return s.get() == &scene; });
+  if (it == scenes_.end()) return;
+  const bool wasActive = activeScene_ == &scene;
+  scenes_.erase(it);
+  if (wasActive) {
+    activeScene_ = nullptr;
+    for (const auto& s : scenes_)
+      if (s.get() != keptScene_) activeScene_ = s.get();
+    if (activeScene_ == nullptr) activeScene_ = &CreateScene("Untitled");
+  }
+  MarkStructureChanged();
+}
+
+std::vector<Scene*> Engine::Scenes() const {
+  std::vector<Scene*> out;
+  for (const auto& s : scenes_) out.push_back(s.get());
+  return out;
+}
+
+Scene* Engine::FindScene(std::string_view name) const {
+  for (const auto& s : scenes_)
+    if (s->Name() == name) return s.get();
+  return nullptr;
+}
+
+const std::vector<Ref<Component>>& Engine::Snapshot() {
+  if (snapshotVersion_ == structureVersion_ || iterating_) return snapshot_;
+  snapshot_.clear();
+  std::vector<const GameObject*> stack;
+  for (const auto& scene : scenes_) {
+    for (auto r = scene->roots_.rbegin(); r != scene->roots_.rend(); ++r) stack.push_back(r->get());
+    while (!stack.empty()) {
+      const GameObject* go = stack.back();
+      stack.pop_back();
+      for (const auto& c : go->components_)
+        if (c.get() != go->transform_) snapshot_.emplace_back(c.get());
+      for (auto ch = go->children_.rbegin(); ch != go->children_.rend(); ++ch) stack.push_back(ch->get());
+    }
+  }
+  snapshotVersion_ = structureVersion_;
+  return snapshot_;
+}
+
+std::size_t Engine::ComponentCount() { return Snapshot().size(); }
+
+void Engine::ForEachLive(const std::function<void(Component&)>& fn) {
+  // Copy: the callbacks may change the scene.
+  const std::vector<Ref<Component>> list = Snapshot();
+  for (const auto& ref : list) {
+    Component* c = ref.Get();
+    if (c != nullptr && c->live_ && !c->IsDestroying()) {
+      try {
+        fn(*c);
+      } catch (const std::exception& e) {
+        Log::Error(std::string("Unhandled exception: ") + e.what());
+      }
+    }
+  }
+}
+
+namespace {
+
+// A hook that throws is logged and the frame goes on, as the game expects of its engine.
+template <class F>
+void Guarded(F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    Log::Error(std::string("Unhandled exception: ") + e.what());
+  } catch (...) {
+    Log::Error("Unhandled exception of an unknown type");
+  }
+}
+
+}  // namespace
+
+template <class Pred, class Call>
+void Engine::RunPhase(Pred&& pred, Call&& call) {
+  const auto& list = Snapshot();
+  iterating_ = true;
+  const std::size_t n = list.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = list[i].Get();
+    if (c != nullptr && c->live_ && !c->IsDestroying() && pred(*c)) Guarded([&] { call(*c); });
+  }
+  iterating_ = false;
+}
+
+void Engine::Tick(float dt) {
+  if (dt < 0) dt = 0;
+  TimeState& t = time_;
+  ++t.frameCount;
+  t.unscaledDeltaTime = dt;
+  t.unscaledTime += dt;
+  t.deltaTime = dt * t.timeScale;
+  t.time += t.deltaTime;
+  auto started = [](const Component& c) { return c.started_; };
+
+  // 1. Frame start.
+  for (std::size_t i = 0; i < systems_.size(); ++i) Guarded([&] { systems_[i].system->FrameStart(); });
+
+  // 2. Fixed steps.
+  t.fixedAccumulator += t.deltaTime;
+  const double step = Time::kFixedDeltaTime;
+  while (t.fixedAccumulator >= step - 1e-9) {
+    t.fixedAccumulator -= step;
+    t.fixedTime += step;
+    t.inFixedStep = true;
+    RunPhase(started, [](Component& c) { c.FixedUpdate(); });
+    for (std::size_t i = 0; i < systems_.size(); ++i) Guarded([&] { systems_[i].system->FixedStep(); });
+    t.inFixedStep = false;
+  }
+
+  // 3. Start, Update, update-step systems. The snapshot is only rebuilt between phases, so
+  // components made during a phase join at the next one.
+  RunPhase([](const Component& c) { return !c.started_; },
+           [](Component& c) {
+             c.started_ = true;
+             c.Start();
+           });
+  RunPhase(started, [](Component& c) { c.Update(); });
+  for (std::size_t i = 0; i < systems_.size(); ++i) Guarded([&] { systems_[i].system->Update(); });
+
+  // 4. LateUpdate.
+  RunPhase(started, [](Component& c) { c.LateUpdate(); });
+  for (std::size_t i = 0; i < systems_.size(); ++i) Guarded([&] { systems_[i].system->LateUpdate(); });
+
+  // 5. End of frame.
+  for (std::size_t i = 0; i < systems_.size(); ++i) Guarded([&] { systems_[i].system->EndOfFrame(); });
+  ProcessDestroys();
+  while (!endOfFrameQueue_.empty()) {
+    auto work = std::move(endOfFrameQueue_);
+    endOfFrameQueue_.clear();
+    for (auto& w : work) Guarded(w);
+    ProcessDestroys();
+  }
+  for (std::size_t i = 0; i < systems_.size(); ++i) Guarded([&] { systems_[i].system->AfterEndOfFrame(); });
+}
+
+void Engine::QueueDestroy(Object* object) {
+  if (auto* go = dynamic_cast<GameObject*>(object)) {
+    go->destroying_ = true;
+  } else if (auto* c = dynamic_cast<Component*>(object)) {
+    if (c->gameObject_ != nullptr && c == c->gameObject_->transform_) {
+      Log::Error("Destroying a Transform is not allowed; destroy its GameObject instead", c);
+      return;
+    }
+    c->destroying_ = true;
+  }
+  pendingDestroys_.emplace_back(object);
+}
+
+void Engine::KeepAcrossLoads(GameObject* object) {
+  GameObject* root = object->transform()->root()->gameObject();
+  if (root->scene_ == keptScene_) return;
+  auto& roots = root->scene_->roots_;
+  auto it = std::find_if(roots.begin(), roots.end(), [&](const auto& p) { return p.get() == root; });
+  if (it == roots.end()) return;
+  auto owned = std::move(*it);
+  roots.erase(it);
+  keptScene_->roots_.push_back(std::move(owned));
+  root->SetSceneRecursive(keptScene_);
+  MarkStructureChanged();
+}
+
+void Engine::ProcessDestroys() {
+  while (!pendingDestroys_.empty()) {
+    auto list = std::move(pendingDestroys_);
+    pendingDestroys_.clear();
+    for (const auto& ref : list)
+      if (Object* o = ref.Get()) DestroyNow(o);
+  }
+}
+
+void Engine::DestroyNow(Object* object) {
+  if (object == nullptr) return;
+  if (auto* go = dynamic_cast<GameObject*>(object)) {
+    go->destroying_ = true;
+    std::vector<Ref<GameObject>> order;
+    CollectPostOrder(go, order);
+    for (const auto& ref : order) {
+      for (std::size_t i = 0; ref && i < ref->components_.size(); ++i) {
+        Component* c = ref->components_[i].get();
+        if (c->live_) {
+          c->live_ = false;
+          c->OnDisable();
+        }
+      }
+    }
+    for (const auto& ref : order) {
+      for (std::size_t i = 0; ref && i < ref->components_.size(); ++i) {
+        Component* c = ref->components_[i].get();
+        if (c->awoken_) {
+          c->awoken_ = false;
+          c->OnDestroy();
+        }
+      }
+    }
+    if (!Object::IsAlive(go->Id())) return;
+    auto& list = go->parent_ != nullptr ? go->parent_->children_ : go->scene_->roots_;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == go; });
+    if (it != list.end()) {
+      std::unique_ptr<GameObject> owned = std::move(*it);
+      list.erase(it);
+      owned.reset();
+    }
+    MarkStructureChanged();
+    return;
+  }
+  if (auto* c = dynamic_cast<Component*>(object)) {
+    GameObject* go = c->gameObject_;
+    if (go == nullptr || c == go->transform_) return;
+    c->destroying_ = true;
+    Ref<Component> alive(c);
+    if (c->live_) {
+      c->live_ = false;
+      c->OnDisable();
+    }
+    if (alive && c->awoken_) {
+      c->awoken_ = false;
+      c->OnDestroy();
+    }
+    if (!alive) return;
+    auto& comps = go->components_;
+    auto it = std::find_if(comps.begin(), comps.end(), [&](const auto& p) { return p.get() == c; });
+    if (it != comps.end()) {
+      std::unique_ptr<Component> owned = std::move(*it);
+      comps.erase(it);
+      owned.reset();
+    }
+    MarkStructureChanged();
+  }
+}
+
+void Engine::EndBatch() {
+  if (--batchDepth_ > 0) return;
+  auto roots = std::move(batchRoots_);
+  batchRoots_.clear();
+  std::function<void(GameObject*)> clear = [&](GameObject* go) {
+    go->constructing_ = false;
+    for (const auto& ch : go->children_) clear(ch.get());
+  };
+  for (const auto& r : roots)
+    if (r) clear(r.Get());
+  for (const auto& r : roots)
+    if (r && r->activeInHierarchy() && !r->IsDestroying()) r->RunActivation();
+}
+
+void Engine::AddBatchRoot(GameObject* go) { batchRoots_.emplace_back(go); }
+
+void Engine::SetFocus(bool focused) {
+  focused_ = focused;
+  ForEachLive([&](Component& c) { c.OnApplicationFocus(focused); });
+  focusChanged_.Raise(focused);
+}
+
+void Engine::SetPause(bool paused) {
+  paused_ = paused;
+  ForEachLive([&](Component& c) { c.OnApplicationPause(paused); });
+  pauseChanged_.Raise(paused);
+}
+
+void Engine::NotifyQuit() {
+  if (quitNotified_) return;
+  quitNotified_ = true;
+  quitRequested_ = true;
+  ForEachLive([](Component& c) { c.OnApplicationQuit(); });
+  quitting_.Raise();
+}
+
+void DestroyImmediate(Object* object) { Engine::Current().DestroyNow(object); }
+
+}  // namespace dreeve

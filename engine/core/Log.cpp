@@ -1,0 +1,81 @@
+#include "engine/core/Log.h"
+
+#include <spdlog/sinks/stdout_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+
+namespace dreeve {
+namespace {
+
+std::vector<LogCapture*>& Captures() {
+  static std::vector<LogCapture*> captures;
+  return captures;
+}
+
+bool& ConsoleEnabled() {
+  static bool enabled = true;
+  return enabled;
+}
+
+spdlog::logger& Console() {
+  static std::shared_ptr<spdlog::logger> logger = [] {
+    auto l = std::make_shared<spdlog::logger>("dreeve", std::make_shared<spdlog::sinks::stderr_sink_st>());
+    l->set_pattern("%L %v");
+    return l;
+  }();
+  return *logger;
+}
+
+std::string ContextName(const Object* context) {
+  if (context == nullptr) return {};
+  if (auto* go = dynamic_cast<const GameObject*>(context)) return go->Name();
+  if (auto* c = dynamic_cast<const Component*>(context)) {
+    if (c->gameObject() != nullptr) return c->gameObject()->Name();
+  }
+  return {};
+}
+
+}  // namespace
+
+namespace Log {
+
+void Write(LogLevel level, std::string_view message, const Object* context) {
+  std::string ctx = ContextName(context);
+  if (ConsoleEnabled()) {
+    const auto lvl = level == LogLevel::Info      ? spdlog::level::info
+                     : level == LogLevel::Warning ? spdlog::level::warn
+                                                  : spdlog::level::err;
+    if (ctx.empty()) {
+      Console().log(lvl, "{}", message);
+    } else {
+      Console().log(lvl, "{} (at {})", message, ctx);
+    }
+  }
+  for (LogCapture* c : Captures()) c->entries_.push_back({level, std::string(message), ctx});
+}
+
+void Info(std::string_view message, const Object* context) { Write(LogLevel::Info, message, context); }
+void Warning(std::string_view message, const Object* context) { Write(LogLevel::Warning, message, context); }
+void Error(std::string_view message, const Object* context) { Write(LogLevel::Error, message, context); }
+void SetConsoleEnabled(bool enabled) { ConsoleEnabled() = enabled; }
+
+}  // namespace Log
+
+LogCapture::LogCapture() { Captures().push_back(this); }
+LogCapture::~LogCapture() { std::erase(Captures(), this); }
+
+int LogCapture::Count(LogLevel level, std::string_view text) const {
+  return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [&](const LogEntry& e) {
+    return e.level == level && e.message.find(text) != std::string::npos;
+  }));
+}
+
+bool LogCapture::Contains(std::string_view text) const {
+  return std::any_of(entries_.begin(), entries_.end(),
+                     [&](const LogEntry& e) { return e.message.find(text) != std::string::npos; });
+}
+
+}  // namespace dreeve

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dreeve {
+
+class Object;
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogEntry {
+  LogLevel level;
+  std::string message;  ///< the text as the game wrote it, tags included
+  std::string context;  ///< name of the context object, or empty
+};
+
+/// The engine log. Lines go to standard error through spdlog and to every live `LogCapture`.
+/// Libraries write their own bracketed tag at the start of the message ("[TileMap] ...").
+namespace Log {
+void Info(std::string_view message, const Object* context = nullptr);
+void Warning(std::string_view message, const Object* context = nullptr);
+void Error(std::string_view message, const Object* context = nullptr);
+void Write(LogLevel level, std::string_view message, const Object* context = nullptr);
+/// Silences standard error output (captures still receive every line). Used by tests and benchmarks.
+void SetConsoleEnabled(bool enabled);
+}  // namespace Log
+
+/// Records every log line written while it lives. For tests.
+class LogCapture {
+ public:
+  LogCapture();
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  const std::vector<LogEntry>& Entries() const { return entries_; }
+  /// Number of lines of that level whose message contains `text`.
+  int Count(LogLevel level, std::string_view text = {}) const;
+  bool Contains(std::string_view text) const;
+  void Clear() { entries_.clear(); }
+
+ private:
+  friend void Log::Write(LogLevel, std::string_view, const Object*);
+  std::vector<LogEntry> entries_;
+};
+
+}  // namespace dreeve
