@@ -1,0 +1,119 @@
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/dreeve/InputScript.h"
+#include "app/dreeve/Program.h"
+#include "engine/core/Log.h"
+
+namespace dreeve::app {
+namespace {
+
+using ::testing::HasSubstr;
+
+struct CliCase {
+  std::vector<std::string> args;
+  int code;
+  std::string message;
+};
+
+class CommandLineTest : public ::testing::TestWithParam<CliCase> {};
+
+TEST_P(CommandLineTest, RejectsBadInputWithExitCode2) {
+  const CliCase& c = GetParam();
+  std::vector<const char*> argv{"dreeve"};
+  for (const auto& a : c.args) argv.push_back(a.c_str());
+  ProgramOptions options;
+  std::ostringstream out, err;
+  EXPECT_EQ(ParseCommandLine(static_cast<int>(argv.size()), argv.data(), options, out, err), c.code);
+  EXPECT_THAT(err.str(), HasSubstr(c.message));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLineTest,
+    ::testing::Values(CliCase{{"--bogus"}, 2, "--bogus"}, CliCase{{"--frames", "ten"}, 2, "--frames"},
+                      CliCase{{"--seconds", "-3"}, 2, "--seconds"},
+                      CliCase{{"--seconds", "1", "--frames", "5"}, 2, "excludes"},
+                      CliCase{{"--input", "/no/such/script.json"}, 2, "--input"},
+                      CliCase{{"--frames", "5"}, -1, ""}));
+
+struct ScriptCase {
+  const char* text;
+  const char* message;
+};
+
+class InputScriptErrorTest : public ::testing::TestWithParam<ScriptCase> {};
+
+TEST_P(InputScriptErrorTest, NamesTheEntryAndWhatIsWrong) {
+  try {
+    InputScript::Parse(GetParam().text, "walk.json");
+    FAIL() << "accepted " << GetParam().text;
+  } catch (const InputScriptError& e) {
+    EXPECT_THAT(e.what(), HasSubstr(GetParam().message));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InputScriptErrorTest,
+    ::testing::Values(ScriptCase{"{", "walk.json: file: not valid JSON"},
+                      ScriptCase{"[]", "walk.json: file: expected an object"},
+                      ScriptCase{R"({"events": 3})", "walk.json: events: expected an array"},
+                      ScriptCase{R"({"events": [], "extra": 1})", "walk.json: extra: unknown field"},
+                      ScriptCase{R"({"events": [{"joystick": [0, 1]}]})", "events[0].at: missing"},
+                      ScriptCase{R"({"events": [{"at": -1, "quit": true}]})", "events[0].at: expected a number"},
+                      ScriptCase{R"({"events": [{"at": 1, "jump": true}]})", "events[0].jump: unknown action"},
+                      ScriptCase{R"({"events": [{"at": 1, "joystick": [0, 2]}]})", "events[0].joystick: each"},
+                      ScriptCase{R"({"events": [{"at": 1, "joystick": [0]}]})", "events[0].joystick: expected [x, y]"},
+                      ScriptCase{R"({"events": [{"at": 1, "click": ""}]})", "events[0].click: expected the path"},
+                      ScriptCase{R"({"events": [{"at": 1, "pause": 1}]})", "events[0].pause: expected true or false"},
+                      ScriptCase{R"({"events": [{"at": 1}]})", "events[0]: expected exactly one action"},
+                      ScriptCase{R"({"events": [{"at": 1, "quit": true, "focus": false}]})",
+                                 "events[0]: expected exactly one action"}));
+
+TEST(InputScriptTest, EventsComeInTimeOrderKeepingFileOrderForTies) {
+  const auto s = InputScript::Parse(
+      R"({"events": [{"at": 2, "quit": true}, {"at": 1, "focus": false}, {"at": 1, "joystick": [0, 1]}]})", "s");
+  ASSERT_EQ(s.events.size(), 3u);
+  EXPECT_EQ(s.events[0].kind, InputEvent::Kind::Focus);
+  EXPECT_EQ(s.events[1].kind, InputEvent::Kind::Joystick);
+  EXPECT_EQ(s.events[2].kind, InputEvent::Kind::Quit);
+}
+
+TEST(ProgramTest, BadScriptStopsTheRunBeforeItStarts) {
+  Log::SetConsoleEnabled(false);
+  const auto dir = std::filesystem::temp_directory_path() / "dreeve-program-test";
+  std::filesystem::create_directories(dir);
+  const auto script = dir / "bad.json";
+  std::ofstream(script) << R"({"events": [{"at": 1, "dance": true}]})";
+  ProgramOptions options;
+  options.input = script.string();
+  options.data = (dir / "data").string();
+  options.frames = 10;
+  std::ostringstream out, err;
+  EXPECT_EQ(app::Run(options, out, err), 2);
+  EXPECT_THAT(err.str(), HasSubstr("events[0].dance: unknown action"));
+  EXPECT_THAT(out.str(), ::testing::Not(HasSubstr("ran")));
+  std::filesystem::remove_all(dir);
+}
+
+TEST(ProgramTest, QuitInTheScriptEndsTheRun) {
+  Log::SetConsoleEnabled(false);
+  const auto dir = std::filesystem::temp_directory_path() / "dreeve-program-quit";
+  std::filesystem::create_directories(dir);
+  const auto script = dir / "quit.json";
+  std::ofstream(script) << R"({"events": [{"at": 1.5, "quit": true}]})";
+  ProgramOptions options;
+  options.input = script.string();
+  options.data = (dir / "data").string();
+  options.content = std::string(DREEVE_SOURCE_DIR) + "/content";
+  options.seconds = 5;
+  std::ostringstream out, err;
+  EXPECT_EQ(app::Run(options, out, err), 0) << err.str();
+  EXPECT_THAT(out.str(), HasSubstr("ran 90 frames"));
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace dreeve::app
