@@ -11,6 +11,19 @@ function(dreeve_library target)
   set_property(GLOBAL APPEND PROPERTY DREEVE_LIBRARIES ${target})
 endfunction()
 
+# dreeve_link_whole(<target>)
+# Links every project library into an executable whole. Content types and injection methods are
+# registered by static initialisers in the libraries; a plain static link would drop any object
+# file that nothing references, and its registrations with it.
+function(dreeve_link_whole target)
+  get_property(all_libs GLOBAL PROPERTY DREEVE_LIBRARIES)
+  set(files)
+  foreach(lib IN LISTS all_libs)
+    list(APPEND files $<TARGET_FILE:${lib}>)
+  endforeach()
+  target_link_libraries(${target} PRIVATE -Wl,--whole-archive ${files} -Wl,--no-whole-archive ${all_libs})
+endfunction()
+
 # dreeve_test(<target> DEPS <targets...>)
 # One GoogleTest executable per tested folder; every .cpp of the calling folder.
 function(dreeve_test target)
@@ -19,6 +32,7 @@ function(dreeve_test target)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} dreeve_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${target} PRIVATE DREEVE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  dreeve_link_whole(${target})
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endfunction()

@@ -1,11 +1,30 @@
 #include "app/dreeve/Boot.h"
 
+#include <ostream>
+
 #include "app/dreeve/Program.h"
+#include "engine/content/ContentCatalog.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 
 namespace dreeve::app {
 
-bool BootContent(Engine& /*engine*/, const ProgramOptions& /*options*/, std::ostream& /*err*/) {
-  // No content loading yet: the run uses the engine's empty scene.
+bool BootContent(Engine& engine, const ProgramOptions& options, std::ostream& err) {
+  ContentCatalog& catalog = engine.System<ContentCatalog>();
+  try {
+    catalog.Open(options.content);
+    const CatalogEntry* first = catalog.FirstScene();
+    if (first == nullptr) {
+      err << "dreeve: " << options.content << "/catalog.json names no scene\n";
+      return false;
+    }
+    Scene* scene = catalog.LoadScene(first->key);
+    Log::Info("[Boot] Loaded scene " + scene->Name());
+  } catch (const ContentError& e) {
+    err << "dreeve: cannot boot the content: " << e.what() << "\n";
+    return false;
+  }
   return true;
 }
 

@@ -1,0 +1,166 @@
+#include "engine/content/ReadContext.h"
+
+#include <algorithm>
+
+#include "engine/content/TypeRegistry.h"
+
+namespace dreeve {
+
+ReadContext::ReadContext(const TypeRegistry& registry, std::string file, ContentResolver* resolver)
+    : registry_(&registry), file_(std::move(file)), resolver_(resolver) {}
+
+ReadContext::Scope ReadContext::Enter(std::string_view key) {
+  Scope scope(*this);
+  if (!path_.empty()) path_ += '.';
+  path_ += key;
+  return scope;
+}
+
+ReadContext::Scope ReadContext::Enter(std::size_t index) {
+  Scope scope(*this);
+  path_ += '[';
+  path_ += std::to_string(index);
+  path_ += ']';
+  return scope;
+}
+
+ReadContext::Scope ReadContext::EnterTyped(std::string_view key, std::size_t index, std::string_view typeName) {
+  Scope scope(*this);
+  if (!path_.empty()) path_ += '.';
+  path_ += key;
+  path_ += '[';
+  path_ += std::to_string(index);
+  path_ += ']';
+  if (!typeName.empty()) {
+    path_ += '(';
+    path_ += typeName;
+    path_ += ')';
+  }
+  return scope;
+}
+
+void ReadContext::Fail(std::string_view message) const {
+  throw ContentError(file_, path_, std::string(message));
+}
+
+std::string ReadContext::KindOf(const Json& value) {
+  switch (value.type()) {
+    case Json::value_t::null:
+      return "null";
+    case Json::value_t::boolean:
+      return value.get<bool>() ? "true" : "false";
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+    case Json::value_t::number_float:
+      return "the number " + value.dump();
+    case Json::value_t::string:
+      return "text";
+    case Json::value_t::array:
+      return "a list";
+    case Json::value_t::object:
+      return "an object";
+    default:
+      return "an unreadable value";
+  }
+}
+
+const Json& ReadContext::Require(const Json& object, std::string_view key) {
+  RequireObject(object);
+  auto it = object.find(key);
+  if (it == object.end()) Fail("missing field '" + std::string(key) + "'");
+  return *it;
+}
+
+void ReadContext::RequireObject(const Json& value) const {
+  if (!value.is_object()) Fail("expected an object, got " + KindOf(value));
+}
+
+void ReadContext::CheckKeys(const Json& object, std::initializer_list<std::string_view> allowed) {
+  RequireObject(object);
+  for (auto it = object.begin(); it != object.end(); ++it) {
+    if (std::find(allowed.begin(), allowed.end(), it.key()) != allowed.end()) continue;
+    auto scope = Enter(it.key());
+    Fail("unknown field '" + it.key() + "'");
+  }
+}
+
+void ReadContext::CheckKeys(const Json& object, const std::vector<std::string>& allowed) {
+  RequireObject(object);
+  for (auto it = object.begin(); it != object.end(); ++it) {
+    if (std::find(allowed.begin(), allowed.end(), it.key()) != allowed.end()) continue;
+    auto scope = Enter(it.key());
+    Fail("unknown field '" + it.key() + "'");
+  }
+}
+
+void ReadContext::DeferObjectRef(std::string_view refText, std::function<bool(GameObject&, Component*)> bind) {
+  if (resolver_ == nullptr || !resolver_->HasObjectTree())
+    Fail("object references are only possible inside templates and scenes");
+  const auto hash = refText.find('#');
+  std::string path(refText.substr(0, hash));
+  const TypeInfo* type = nullptr;
+  if (hash != std::string_view::npos) {
+    const std::string_view typeName = refText.substr(hash + 1);
+    if (typeName.empty()) Fail("empty type name in reference '" + std::string(refText) + "'");
+    type = registry_->Find(typeName);
+    if (type == nullptr)
+      Fail("unknown type '" + std::string(typeName) + "' in reference '" + std::string(refText) + "'");
+    if (!type->fromObject || type->type == std::type_index(typeid(GameObject)))
+      Fail("'" + std::string(typeName) + "' in reference '" + std::string(refText) + "' is not a component type");
+  }
+  resolver_->DeferObjectRef(*this, std::move(path), type, std::move(bind));
+}
+
+Asset* ReadContext::LoadAsset(std::string_view key) {
+  if (resolver_ == nullptr) Fail("asset references are not available here");
+  if (key.empty()) Fail("empty asset key");
+  return resolver_->LoadAsset(*this, key);
+}
+
+void ReadContext::RequireEntry(std::string_view key) {
+  if (resolver_ == nullptr) Fail("asset references are not available here");
+  if (!resolver_->HasEntry(key)) Fail("no catalog entry '" + std::string(key) + "'");
+}
+
+std::function<void(Object&)> ReadContext::ReadAuthoredCall(const Json& call, std::string& method,
+                                                           std::function<void(Object&)> setTarget) {
+  CheckKeys(call, {"target", "method", "arg"});
+  const Json& target = Require(call, "target");
+  std::string text;
+  {
+    auto scope = Enter("target");
+    auto [kind, refText] = detail::ReadReference(target, *this);
+    if (kind != "ref") Fail("an event target is an object or component {\"ref\": \"path#Type\"}");
+    text = std::move(refText);
+  }
+  const auto hash = text.find('#');
+  const TypeInfo* type = registry_->Find<GameObject>();
+  if (hash != std::string::npos) {
+    auto scope = Enter("target");
+    type = registry_->Find(std::string_view(text).substr(hash + 1));
+    if (type == nullptr) Fail("unknown type '" + text.substr(hash + 1) + "' in reference '" + text + "'");
+  }
+  {
+    auto scope = Enter("method");
+    Read(Require(call, "method"), method);
+  }
+  const MethodBinding* binding = registry_->FindMethod(*type, method);
+  if (binding == nullptr) {
+    auto scope = Enter("method");
+    Fail("no method '" + method + "' on " + type->name);
+  }
+  auto it = call.find("arg");
+  std::function<void(Object&)> invoke = binding->bind(it == call.end() ? nullptr : &*it, *this);
+  auto scope = Enter("target");
+  DeferObjectRef(text, [setTarget = std::move(setTarget)](GameObject& go, Component* named) {
+    if (named != nullptr) {
+      setTarget(*named);
+    } else {
+      setTarget(go);
+    }
+    return true;
+  });
+  return invoke;
+}
+
+}  // namespace dreeve

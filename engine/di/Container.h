@@ -1,0 +1,70 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "engine/di/IObjectResolver.h"
+#include "engine/di/InjectionRegistry.h"
+#include "engine/di/Registration.h"
+
+namespace dreeve {
+
+class ContainerBuilder;
+
+/// The container of one scope, made by `ContainerBuilder::Build`. It serves the scope's
+/// registrations, falls back to its parent for everything else, injects objects and disposes
+/// what it created. Main thread only.
+///
+/// Ownership: it owns the single instances it created and the instances handed to it as
+/// `unique_ptr`; `Dispose` (or its destruction) calls `IDisposable::Dispose` on what it created,
+/// in reverse creation order, then deletes them in the same order. A parent must outlive its
+/// children's use of it; a child whose parent was disposed resolves as if it had none.
+class Container final : public IObjectResolver {
+ public:
+  /// Only the builder makes containers.
+  class BuildKey {
+    friend class ContainerBuilder;
+    BuildKey() = default;
+  };
+  Container(BuildKey, std::vector<std::unique_ptr<detail::Registration>> regs, Container* parent,
+            const InjectionRegistry& injection);
+  ~Container() override;
+  Container(const Container&) = delete;
+  Container& operator=(const Container&) = delete;
+
+  Container* Parent() const { return parentAlive_.expired() ? nullptr : parent_; }
+  void Dispose();
+  bool IsDisposed() const { return disposed_; }
+  /// How many instances this container created so far (not counting its parents').
+  std::size_t CreatedCount() const { return created_.size(); }
+
+  void Inject(Object& object) override;
+  using IObjectResolver::Inject;
+  void InjectGameObject(GameObject& root) override;
+  void InjectInjectables(GameObject& root) override;
+
+  void* ResolveType(const std::type_info& type) override;
+  void* TryResolveType(const std::type_info& type) override;
+  void InjectPlain(const std::type_info& type, void* object) override;
+
+ private:
+  friend class ContainerBuilder;
+  void BuildNow();
+  void* Get(detail::Registration& r);
+  void* Serve(detail::Registration& r, const std::type_info& type);
+  detail::Registration* Find(const std::type_info& type, const std::function<void*(void*)>** cast);
+
+  std::vector<std::unique_ptr<detail::Registration>> regs_;
+  std::map<std::type_index, std::pair<detail::Registration*, std::function<void*(void*)>>> byType_;
+  Container* parent_;
+  std::weak_ptr<int> parentAlive_;
+  std::shared_ptr<int> alive_;
+  const InjectionRegistry* injection_;
+  std::vector<std::pair<detail::Registration*, std::unique_ptr<detail::Holder>>> created_;
+  bool disposed_ = false;
+};
+
+}  // namespace dreeve

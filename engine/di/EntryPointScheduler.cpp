@@ -1,0 +1,31 @@
+#include "engine/di/EntryPointScheduler.h"
+
+#include <exception>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/di/IStartable.h"
+
+namespace dreeve {
+
+void EntryPointScheduler::Schedule(std::weak_ptr<int> alive, IStartable* entryPoint) {
+  pending_.push_back({std::move(alive), entryPoint, Time::frameCount()});
+}
+
+void EntryPointScheduler::FrameStart() {
+  const std::int64_t frame = Time::frameCount();
+  std::vector<Pending> due, later;
+  for (auto& p : pending_) (p.frame < frame ? due : later).push_back(std::move(p));
+  pending_ = std::move(later);
+  for (auto& p : due) {
+    if (p.alive.expired()) continue;
+    try {
+      p.entryPoint->Start();
+    } catch (const std::exception& e) {
+      Log::Error(std::string("[DI] An entry point failed to start: ") + e.what());
+    }
+  }
+}
+
+}  // namespace dreeve

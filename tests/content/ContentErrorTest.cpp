@@ -1,0 +1,319 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "engine/content/ContentCatalog.h"
+#include "engine/core/Scene.h"
+#include "tests/content/ContentTypes.h"
+#include "tests/support/EngineFixture.h"
+
+namespace dreeve::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* kCatalog = R"({"entries": [
+  {"key": "X", "kind": "asset", "file": "assets/X.json"},
+  {"key": "Rec", "kind": "asset", "file": "assets/Rec.json"},
+  {"key": "T", "kind": "template", "file": "templates/T.json"},
+  {"key": "S", "kind": "scene", "file": "scenes/S.json"}
+]})";
+
+enum class Action { Catalog, Asset, Template, Scene };
+
+struct Case {
+  const char* name;
+  Action action;
+  std::map<std::string, std::string> files;  // replaces the good defaults
+  const char* file;                          // expected in the error
+  const char* path;
+  const char* message;  // a part of the message
+};
+
+class ContentErrorTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    folder = fs::temp_directory_path() / ("dreeve-content-errors-" + std::to_string(::getpid()));
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    EngineTest::TearDown();
+  }
+  void Write(const std::map<std::string, std::string>& overrides) {
+    std::map<std::string, std::string> files = {
+        {"catalog.json", kCatalog},
+        {"assets/X.json", R"({"type": "Record", "id": "x"})"},
+        {"assets/Rec.json", R"({"type": "Record", "id": "rec"})"},
+        {"templates/T.json", R"({"name": "T", "components": [{"type": "Door"}]})"},
+        {"scenes/S.json", R"({"objects": [{"name": "A"}]})"},
+    };
+    for (const auto& [k, v] : overrides) files[k] = v;
+    fs::remove_all(folder);
+    for (const auto& [name, text] : files) {
+      fs::create_directories((folder / name).parent_path());
+      std::ofstream(folder / name) << text;
+    }
+  }
+  fs::path folder;
+};
+
+TEST_F(ContentErrorTest, EveryKindOfBadInputStopsTheLoadWithANamedError) {
+  const std::vector<Case> cases = {
+      {"malformed file",
+       Action::Asset,
+       {{"assets/X.json", R"({"type": "Record", "id": })"}},
+       "assets/X.json",
+       "",
+       "malformed JSON"},
+      {"unknown type",
+       Action::Asset,
+       {{"assets/X.json", R"({"type": "Nope"})"}},
+       "assets/X.json",
+       "type",
+       "unknown type 'Nope'"},
+      {"not an asset type",
+       Action::Asset,
+       {{"assets/X.json", R"({"type": "Door"})"}},
+       "assets/X.json",
+       "type",
+       "not a data asset type"},
+      {"unknown field",
+       Action::Asset,
+       {{"assets/X.json", R"({"type": "Record", "idd": "x"})"}},
+       "assets/X.json",
+       "idd",
+       "unknown field 'idd'"},
+      {"wrong kind",
+       Action::Asset,
+       {{"assets/X.json", R"({"type": "Record", "amount": "three"})"}},
+       "assets/X.json",
+       "amount",
+       "expected a whole number"},
+      {"fraction for an integer",
+       Action::Asset,
+       {{"assets/X.json", R"({"type": "Record", "amount": 2.5})"}},
+       "assets/X.json",
+       "amount",
+       "expected a whole number"},
+      {"integer too large",
+       Action::Asset,
+       {{"assets/X.json", R"({"type": "Record", "amount": 3000000000})"}},
+       "assets/X.json",
+       "amount",
+       "out of range"},
+      {"below a declared minimum",
+       Action::Asset,
+       {{"assets/X.json", R"({"type": "Weapon", "damage": -1})"}},
+       "assets/X.json",
+       "damage",
+       "below the minimum 0"},
+      {"above a declared maximum in a struct",
+       Action::Asset,
+       {{"assets/X.json", R"({"type": "Weapon", "limits": {"count": 11}})"}},
+       "assets/X.json",
+       "limits.count",
+       "above the maximum 10"},
+      {"wrong kind in a list",
+       Action::Asset,
+       {{"assets/X.json", R"({"type": "Weapon", "tags": ["a", 3]})"}},
+       "assets/X.json",
+       "tags[1]",
+       "expected text"},
+      {"unknown enum value",
+       Action::Asset,
+       {{"assets/X.json", R"({"type": "Weapon", "shape": "Round"})"}},
+       "assets/X.json",
+       "shape",
+       "unknown value 'Round' of DoorMode"},
+      {"colour of the wrong size",
+       Action::Asset,
+       {{"assets/X.json", R"({"type": "Weapon", "tint": [1, 0]})"}},
+       "assets/X.json",
+       "tint",
+       "expected a list of 3 or 4 numbers"},
+      {"dangling asset reference",
+       Action::Asset,
+       {{"assets/X.json", R"({"type": "State", "next": {"asset": "No"}})"}},
+       "assets/X.json",
+       "next",
+       "no catalog entry 'No'"},
+      {"dangling asset key",
+       Action::Asset,
+       {{"assets/X.json", R"({"type": "Weapon", "projectile": {"asset": "No"}})"}},
+       "assets/X.json",
+       "projectile",
+       "no catalog entry 'No'"},
+      {"asset of the wrong type",
+       Action::Asset,
+       {{"assets/X.json", R"({"type": "State", "next": {"asset": "Rec"}})"}},
+       "assets/X.json",
+       "next",
+       "does not fit this field"},
+      {"bad referenced asset",
+       Action::Asset,
+       {{"assets/X.json", R"({"type": "State", "next": {"asset": "Rec"}})"},
+        {"assets/Rec.json", R"({"type": "Record", "amount": true})"}},
+       "assets/Rec.json",
+       "amount",
+       "expected a whole number"},
+      {"object reference in a data asset",
+       Action::Asset,
+       {{"assets/X.json", R"({"type": "Weapon", "projectile": {"ref": "A"}})"}},
+       "assets/X.json",
+       "projectile",
+       "expected an asset reference"},
+      {"dangling object reference",
+       Action::Template,
+       {{"templates/T.json", R"({"name": "T", "components": [{"type": "Door", "handle": {"ref": "Nope"}}]})"}},
+       "templates/T.json",
+       "components[0](Door).handle",
+       "dangling reference 'Nope'"},
+      {"missing component",
+       Action::Template,
+       {{"templates/T.json",
+         R"({"name": "T", "children": [{"name": "C"}], "components": [{"type": "Door", "hinge": {"ref": "C#Counter"}}]})"}},
+       "templates/T.json",
+       "components[0](Door).hinge",
+       "'C' has no Counter"},
+      {"reference of the wrong type",
+       Action::Template,
+       {{"templates/T.json", R"({"name": "T", "components": [{"type": "Door", "handle": {"ref": "#Door"}}]})"}},
+       "templates/T.json",
+       "components[0](Door).handle",
+       "does not fit"},
+      {"unknown component type",
+       Action::Template,
+       {{"templates/T.json", R"({"name": "T", "children": [{"components": [{"type": "Nope"}]}]})"}},
+       "templates/T.json",
+       "children[0].components[0](Nope).type",
+       "unknown type 'Nope'"},
+      {"unknown object field",
+       Action::Template,
+       {{"templates/T.json", R"({"name": "T", "colour": 1})"}},
+       "templates/T.json",
+       "colour",
+       "unknown field 'colour'"},
+      {"layer out of range",
+       Action::Template,
+       {{"templates/T.json", R"({"name": "T", "layer": 40})"}},
+       "templates/T.json",
+       "layer",
+       "out of range"},
+      {"vector of the wrong size",
+       Action::Template,
+       {{"templates/T.json", R"({"name": "T", "position": [1, 2]})"}},
+       "templates/T.json",
+       "position",
+       "expected a list of 3 numbers"},
+      {"component number out of its range",
+       Action::Template,
+       {{"templates/T.json", R"({"components": [{"type": "Door", "speed": 11}]})"}},
+       "templates/T.json",
+       "components[0](Door).speed",
+       "above the maximum 10"},
+      {"event method unknown",
+       Action::Template,
+       {{"templates/T.json", R"({"components": [{"type": "Counter"}, {"type": "Door",
+          "onOpened": [{"target": {"ref": "#Counter"}, "method": "Fly"}]}]})"}},
+       "templates/T.json",
+       "components[1](Door).onOpened[0].method",
+       "no method 'Fly' on Counter"},
+      {"event argument of the wrong kind",
+       Action::Template,
+       {{"templates/T.json", R"({"components": [{"type": "Counter"}, {"type": "Door",
+          "onOpened": [{"target": {"ref": "#Counter"}, "method": "Add", "arg": "two"}]}]})"}},
+       "templates/T.json",
+       "components[1](Door).onOpened[0].arg",
+       "expected a whole number"},
+      {"event argument missing",
+       Action::Template,
+       {{"templates/T.json", R"({"components": [{"type": "Door",
+          "onOpened": [{"target": {"ref": "."}, "method": "SetActive"}]}]})"}},
+       "templates/T.json",
+       "components[0](Door).onOpened[0]",
+       "needs an argument"},
+      {"bad object in a scene",
+       Action::Scene,
+       {{"scenes/S.json",
+         R"({"objects": [{"name": "A"}, {"name": "B", "components": [{"type": "Door", "mode": 1}]}]})"}},
+       "scenes/S.json",
+       "objects[1].components[0](Door).mode",
+       "expected a value name of DoorMode"},
+      {"dangling reference in a scene",
+       Action::Scene,
+       {{"scenes/S.json",
+         R"({"objects": [{"name": "B", "components": [{"type": "Door", "handle": {"ref": "A/Z"}}]}]})"}},
+       "scenes/S.json",
+       "objects[0].components[0](Door).handle",
+       "no object 'A/Z'"},
+      {"bad nested template",
+       Action::Scene,
+       {{"scenes/S.json", R"({"objects": [{"template": "T"}]})"},
+        {"templates/T.json", R"({"components": [{"type": "Door", "speed": "fast"}]})"}},
+       "templates/T.json",
+       "components[0](Door).speed",
+       "expected a number"},
+      {"duplicate key",
+       Action::Catalog,
+       {{"catalog.json", R"({"entries": [{"key": "X", "kind": "asset", "file": "assets/X.json"},
+                                        {"key": "X", "kind": "asset", "file": "assets/Rec.json"}]})"}},
+       "catalog.json",
+       "entries[1].key",
+       "duplicate key 'X'"},
+      {"unknown kind",
+       Action::Catalog,
+       {{"catalog.json", R"({"entries": [{"key": "X", "kind": "prefab", "file": "assets/X.json"}]})"}},
+       "catalog.json",
+       "entries[0].kind",
+       "unknown kind 'prefab'"},
+      {"missing file",
+       Action::Catalog,
+       {{"catalog.json", R"({"entries": [{"key": "X", "kind": "asset", "file": "assets/None.json"}]})"}},
+       "catalog.json",
+       "entries[0].file",
+       "no file 'assets/None.json'"},
+      {"file outside the content folder",
+       Action::Catalog,
+       {{"catalog.json", R"({"entries": [{"key": "X", "kind": "asset", "file": "../X.json"}]})"}},
+       "catalog.json",
+       "entries[0].file",
+       "inside the content folder"},
+  };
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write(c.files);
+    LogCapture log;
+    ContentCatalog catalog;  // a fresh one per case: nothing loaded yet
+    catalog.SetRegistry(TestRegistry());
+    const int rootsBefore = engine->ActiveScene().RootCount();
+    std::optional<ContentError> error;
+    try {
+      catalog.Open(folder);
+      if (c.action == Action::Asset) catalog.LoadAsset("X");
+      if (c.action == Action::Template) catalog.Instantiate("T");
+      if (c.action == Action::Scene) {
+        auto op = catalog.LoadSceneAsync("S");
+        op.WaitForCompletion();
+        ASSERT_EQ(op.Status(), AsyncOperationStatus::Failed);
+        std::rethrow_exception(op.OperationException());
+      }
+    } catch (const ContentError& e) {
+      error = e;
+    }
+    ASSERT_TRUE(error.has_value()) << "no error";
+    EXPECT_EQ(error->File(), c.file) << error->what();
+    EXPECT_EQ(error->Path(), c.path) << error->what();
+    EXPECT_NE(error->Message().find(c.message), std::string::npos) << error->what();
+    EXPECT_EQ(std::string(error->what()).rfind(c.file, 0), 0u) << error->what();
+    EXPECT_EQ(engine->ActiveScene().RootCount(), rootsBefore) << "a failed load left objects behind";
+    EXPECT_EQ(catalog.InstanceCount(), 0u);
+  }
+}
+
+}  // namespace
+}  // namespace dreeve::test
