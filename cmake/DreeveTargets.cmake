@@ -21,7 +21,9 @@ function(dreeve_link_whole target)
   foreach(lib IN LISTS all_libs)
     list(APPEND files $<TARGET_FILE:${lib}>)
   endforeach()
-  target_link_libraries(${target} PRIVATE -Wl,--whole-archive ${files} -Wl,--no-whole-archive ${all_libs})
+  # Before the objects, so that no member is pulled in once normally and then again whole.
+  target_link_options(${target} PRIVATE -Wl,--whole-archive ${files} -Wl,--no-whole-archive)
+  target_link_libraries(${target} PRIVATE ${all_libs})
 endfunction()
 
 # dreeve_test(<target> DEPS <targets...>)
