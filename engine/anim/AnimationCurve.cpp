@@ -1,5 +1,7 @@
 #include "engine/anim/AnimationCurve.h"
 
+#include "engine/content/TypeRegistry.h"  // ReadContext::Read is defined there
+
 #include <optional>
 
 namespace dreeve {

@@ -52,44 +52,45 @@ void TaskScheduler::Resume(Wait& w, bool cancel) {
 
 void TaskScheduler::Update() {
   const std::int64_t frame = Engine::Current().TimeData().frameCount;
+  const double now[3] = {Now(DelayType::Scaled), Now(DelayType::Unscaled), Now(DelayType::Realtime)};
   updating_ = true;
-  // Index loop over a list that only this pass shrinks; new waits go to `incoming_`.
-  std::vector<Wait> current = std::move(waits_);
-  waits_.clear();
-  std::vector<Wait> keep;
-  keep.reserve(current.size());
-  for (auto& w : current) {
-    if (w.token.IsCancellationRequested()) {
-      Resume(w, true);
-      continue;
-    }
+  // Stable compaction in place: waits that stay do not move unless one before them left, so a
+  // frame with many pending delays costs one check each. New waits go to `incoming_`.
+  std::size_t write = 0;
+  for (std::size_t i = 0; i < waits_.size(); ++i) {
+    Wait& w = waits_[i];
     bool ready = false;
-    switch (w.kind) {
-      case Kind::NextFrame:
-        ready = frame > w.frame;
-        break;
-      case Kind::Delay:
-        ready = frame > w.frame && Now(w.delayType) >= w.due - 1e-9;
-        break;
-      case Kind::Until:
-        try {
-          ready = w.predicate();
-        } catch (...) {
-          if (w.awaiter != nullptr) w.awaiter->error = std::current_exception();
-          ready = true;
-        }
-        break;
-      case Kind::EndOfFrame:
-        break;
+    bool cancel = w.token.IsCancellationRequested();
+    if (!cancel) {
+      switch (w.kind) {
+        case Kind::NextFrame:
+          ready = frame > w.frame;
+          break;
+        case Kind::Delay:
+          ready = frame > w.frame && now[static_cast<int>(w.delayType)] >= w.due - 1e-9;
+          break;
+        case Kind::Until:
+          try {
+            ready = w.predicate();
+          } catch (...) {
+            if (w.awaiter != nullptr) w.awaiter->error = std::current_exception();
+            ready = true;
+          }
+          break;
+        case Kind::EndOfFrame:
+          break;
+      }
     }
-    if (ready) {
-      Resume(w, false);
+    if (ready || cancel) {
+      Wait taken = std::move(w);
+      Resume(taken, cancel);
     } else {
-      keep.push_back(std::move(w));
+      if (write != i) waits_[write] = std::move(w);
+      ++write;
     }
   }
+  waits_.resize(write);
   updating_ = false;
-  waits_ = std::move(keep);
   for (auto& w : incoming_) waits_.push_back(std::move(w));
   incoming_.clear();
 }
