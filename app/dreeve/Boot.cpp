@@ -1,5 +1,6 @@
 #include "app/dreeve/Boot.h"
 
+#include <filesystem>
 #include <ostream>
 
 #include "app/dreeve/Program.h"
@@ -7,11 +8,17 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace dreeve::app {
 
 bool BootContent(Engine& engine, const ProgramOptions& options, std::ostream& err) {
   ContentCatalog& catalog = engine.System<ContentCatalog>();
+  const std::filesystem::path project = std::filesystem::path(options.content) / "project.json";
+  if (std::filesystem::exists(project) && !engine.System<PhysicsWorld>().LoadProjectSettings(project)) {
+    err << "dreeve: cannot read the physics layers of " << project.string() << "\n";
+    return false;
+  }
   try {
     catalog.Open(options.content);
     const CatalogEntry* first = catalog.FirstScene();

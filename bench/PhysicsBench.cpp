@@ -1,0 +1,128 @@
+// A sphere overlap through the physics layer against the same query made on Bullet directly, in one
+// run: both worlds hold the same 400 colliders, both queries filter by the same layer mask into a
+// buffer of 20, and they alternate so that both see the same machine state. Prints the ratio.
+#include <benchmark/benchmark.h>
+#include <btBulletCollisionCommon.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/SphereCollider.h"
+
+namespace {
+
+using namespace dreeve;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kGrid = 20;
+constexpr int kBatch = 64;
+constexpr int kMask = 0b0111;  // three of the four layers in use
+
+struct DirectCallback : btCollisionWorld::ContactResultCallback {
+  std::array<const btCollisionObject*, 20>* out = nullptr;
+  const btCollisionObject* self = nullptr;
+  const btCollisionObject* last = nullptr;
+  int count = 0;
+  unsigned mask = 0;
+  bool needsCollision(btBroadphaseProxy* p) const override {
+    if (count >= 20) return false;
+    const auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+    return ((mask >> o->getUserIndex()) & 1u) != 0;
+  }
+  btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* w0, int, int,
+                           const btCollisionObjectWrapper* w1, int, int) override {
+    const btCollisionObject* o = w0->getCollisionObject() == self ? w1->getCollisionObject() : w0->getCollisionObject();
+    if (o == last || count >= 20) return 0;
+    last = o;
+    (*out)[count++] = o;
+    return 0;
+  }
+};
+
+void BM_SphereOverlap_LayerOverBullet(benchmark::State& state) {
+  Log::SetConsoleEnabled(false);
+  Engine engine;
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher(&config);
+  btDbvtBroadphase broadphase;
+  btCollisionWorld direct(&dispatcher, &broadphase, &config);
+  std::vector<std::unique_ptr<btCollisionShape>> shapes;
+  std::vector<std::unique_ptr<btCollisionObject>> objects;
+  for (int x = 0; x < kGrid; ++x) {
+    for (int z = 0; z < kGrid; ++z) {
+      const int i = x * kGrid + z;
+      const Vector3 at(static_cast<float>(x), 0, static_cast<float>(z));
+      GameObject* go = GameObject::Create("C" + std::to_string(i));
+      go->SetLayer(i % 4);
+      go->transform()->SetPosition(at);
+      auto obj = std::make_unique<btCollisionObject>();
+      if (i % 2 == 0) {
+        go->AddComponent<SphereCollider>()->SetRadius(0.4f);
+        shapes.push_back(std::make_unique<btSphereShape>(0.4f));
+      } else {
+        go->AddComponent<BoxCollider>()->SetSize(Vector3(0.6f));
+        auto box = std::make_unique<btBoxShape>(btVector3(0.3f, 0.3f, 0.3f));
+        box->setMargin(0.04f);
+        shapes.push_back(std::move(box));
+      }
+      obj->setCollisionShape(shapes.back().get());
+      obj->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(at.x, at.y, at.z)));
+      obj->setUserIndex(i % 4);
+      direct.addCollisionObject(obj.get());
+      objects.push_back(std::move(obj));
+    }
+  }
+  Physics::SyncTransforms();
+  std::array<Vector3, kBatch> points;
+  for (int k = 0; k < kBatch; ++k)
+    points[k] = Vector3(static_cast<float>((k * 7) % kGrid) + 0.3f, 0.1f, static_cast<float>((k * 11) % kGrid) + 0.6f);
+
+  std::array<Ref<Collider>, 20> layerOut;
+  std::array<const btCollisionObject*, 20> directOut{};
+  double layerSeconds = 0, directSeconds = 0;
+  long hitsLayer = 0, hitsDirect = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    for (const Vector3& p : points) hitsLayer += Physics::OverlapSphereNonAlloc(p, 1.5f, layerOut, kMask);
+    const auto t1 = Clock::now();
+    for (const Vector3& p : points) {
+      btSphereShape sphere(1.5f);
+      btCollisionObject probe;
+      probe.setCollisionShape(&sphere);
+      probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
+      DirectCallback cb;
+      cb.out = &directOut;
+      cb.self = &probe;
+      cb.mask = kMask;
+      direct.contactTest(&probe, cb);
+      hitsDirect += cb.count;
+    }
+    const auto t2 = Clock::now();
+    layerSeconds += std::chrono::duration<double>(t1 - t0).count();
+    directSeconds += std::chrono::duration<double>(t2 - t1).count();
+    benchmark::DoNotOptimize(layerOut);
+    benchmark::DoNotOptimize(directOut);
+  }
+  for (auto& o : objects) direct.removeCollisionObject(o.get());
+  if (hitsLayer != hitsDirect) state.SkipWithError("the two queries found different colliders");
+  const double queries = static_cast<double>(state.iterations()) * kBatch;
+  const double ratio = layerSeconds / directSeconds;
+  state.counters["layer_us"] = layerSeconds / queries * 1e6;
+  state.counters["bullet_us"] = directSeconds / queries * 1e6;
+  state.counters["overhead_ratio"] = ratio;
+  std::printf("sphere overlap: layer %.3f us, Bullet %.3f us, overhead ratio %.3f (goal < 1.2)\n",
+              layerSeconds / queries * 1e6, directSeconds / queries * 1e6, ratio);
+}
+BENCHMARK(BM_SphereOverlap_LayerOverBullet)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+}  // namespace

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+#include "game/audio/IAudioService.h"
+#include "game/foundation/commands/AsyncCommandAsset.h"
+#include "game/foundation/ui/IUIService.h"
+#include "game/foundation/ui/UICommandInjection.h"
+#include "game/foundation/ui/UISounds.h"
+
+namespace Foundation {
+
+/// Shows the popup TPopup through the UI service, then plays "PopupOpen" once (also when the
+/// popup was open already). A command asset; `uiService` and `audioService` are injected.
+template <class TPopup>
+class ShowPopupCommand : public TolvarGames::Command::Assets::AsyncCommandAsset {
+ public:
+  ShowPopupCommand() { UICommandInjection<ShowPopupCommand>::Touch(); }
+  dreeve::Task<> ExecuteAsync() override {
+    co_await uiService->template ShowPopupAsync<TPopup>();
+    audioService->PlaySoundOneShot(std::string(TolvarSDK::UISystem::Audio::UISounds::POPUP_OPEN));
+  }
+
+  IUIService* uiService = nullptr;
+  ::Audio::IAudioService* audioService = nullptr;
+
+  static void RegisterInjection(dreeve::InjectionRegistry& injection) {
+    injection.Field(&ShowPopupCommand::uiService).Field(&ShowPopupCommand::audioService);
+  }
+};
+
+}  // namespace Foundation
