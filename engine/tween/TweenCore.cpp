@@ -52,7 +52,7 @@ void TweenCore::Startup() {
   startedUp = true;
   if (kind == Kind::Tweener && startup) {
     auto s = startup;
-    s(*this);
+    Call([&] { s(*this); }, "getter");
   }
 }
 
@@ -76,8 +76,9 @@ void TweenCore::ApplyAt(float t, bool silent) {
   const float eased = EaseAt(share);
   if (kind == Kind::Tweener) {
     if (apply) {
+      // A throwing getter or setter must not stop the rest of the pass: logged like a callback.
       auto a = apply;
-      a(*this, eased);
+      Call([&] { a(*this, eased); }, "setter");
     }
   } else {
     ApplySequence(eased * duration, silent);
@@ -134,11 +135,13 @@ void TweenCore::Goto(float t, bool silent) {
 }
 
 void TweenCore::Advance(float dt) {
-  if (killed || !playing || nested) return;
+  if (killed || nested) return;
+  // Checked before the play state: a paused or kept tween must not outlive its object either.
   if ((hasLink && !Object::IsAlive(link)) || (hasTarget && !Object::IsAlive(target))) {
     Kill();
     return;
   }
+  if (!playing) return;
   const float full = FullDuration();
   if (!backwards && complete && startedUp) {
     playing = false;

@@ -1,8 +1,26 @@
 #include "engine/ui/Button.h"
 
+#include <exception>
+#include <string>
 #include <utility>
 
+#include "engine/core/Log.h"
+
 namespace dreeve {
+namespace {
+
+template <class F>
+void GuardedListener(F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    Log::Error(std::string("[Button] a click listener failed: ") + e.what());
+  } catch (...) {
+    Log::Error("[Button] a click listener failed with an unknown exception");
+  }
+}
+
+}  // namespace
 
 bool Button::CanClick() const {
   return interactable_ && isActiveAndEnabled() && !IsDestroying();
@@ -14,8 +32,10 @@ bool Button::Click() {
   // Taken before the listeners run: a wait begun inside this click waits for the next one.
   std::optional<CompletionSource<>> waiting = std::exchange(nextClick_, std::nullopt);
   const Ref<Button> self(this);
-  authoredOnClick_.Invoke();
-  if (self) onClick_.Raise();
+  // A failing listener is the game's fault, not the click's: log it and finish the click, so that
+  // the waiting routines still resume and the caller (the input script, the frame) goes on.
+  GuardedListener([&] { authoredOnClick_.Invoke(); });
+  if (self) GuardedListener([&] { onClick_.Raise(); });
   if (waiting) waiting->TrySetResult();
   return true;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,28 @@ TEST_F(TweenTest, LinkToADestroyedObjectEndsTheTweenWithoutCompleting) {
   EXPECT_FALSE(t.IsActive());
 }
 
+TEST_F(TweenTest, PausedAndKeptTweensEndWithTheirLinkedObject) {
+  std::vector<std::string> log;
+  GameObject* popup = GameObject::Create("Popup");
+  float v = 0;
+  Tween kept = Tweens::To<float>([&] { return v; }, [&](const float& x) { v = x; }, 1.f, 0.25f);
+  kept.SetLink(popup).SetAutoKill(false).OnKill([&] { log.push_back("kept killed"); });
+  Tween paused = DOScale(popup->transform(), 2.f, 1.f);
+  paused.SetLink(popup).OnKill([&] { log.push_back("paused killed"); });
+  Step(0.25f);
+  paused.Pause();
+  ASSERT_TRUE(kept.IsComplete());  // stands at its end, not playing
+  AwaitEnd(paused, log).Forget();
+  Step(0.25f);
+  Destroy(popup);
+  Step(0.25f);  // destroyed at this frame's end
+  Step(0.25f);  // the next update finds the link gone
+  EXPECT_FALSE(kept.IsActive());
+  EXPECT_FALSE(paused.IsActive());
+  EXPECT_EQ(log, (std::vector<std::string>{"kept killed", "paused killed", "resumed"}));
+  EXPECT_EQ(Tweens::Manager().ActiveCount(), 0u);
+}
+
 TEST_F(TweenTest, TransformTweenEndsWhenItsObjectIsDestroyed) {
   Tween t = DOScale(tr(), 2.f, 1.f);
   Step(0.25f);
@@ -302,6 +325,27 @@ TEST_F(TweenTest, AThrowingCallbackIsLoggedAndOtherTweensGoOn) {
   EXPECT_GT(a, 0.f);
   EXPECT_GT(b, 0.f);
   EXPECT_EQ(logs.Count(LogLevel::Error, "boom"), 1);
+}
+
+TEST_F(TweenTest, AThrowingGetterOrSetterIsLoggedAndTheTweensStillEnd) {
+  LogCapture logs;
+  float b = 0;
+  std::vector<std::string> ended;
+  Tweens::To<float>([]() -> float { throw std::runtime_error("bad getter"); }, [](const float&) {}, 1.f, 1.f)
+      .OnComplete([&] { ended.push_back("getter"); });
+  Tweens::To<float>([] { return 0.f; }, [](const float&) { throw std::runtime_error("bad setter"); }, 1.f, 1.f)
+      .OnComplete([&] { ended.push_back("setter"); });
+  Tweens::To<float>([&] { return b; }, [&](const float& v) { b = v; }, 1.f, 1.f).OnComplete([&] {
+    ended.push_back("plain");
+  });
+  Step(0.5f);
+  EXPECT_GT(b, 0.f);  // the tweens after the throwing ones still move
+  Step(0.5f);
+  EXPECT_FLOAT_EQ(b, 1.f);
+  EXPECT_EQ(ended, (std::vector<std::string>{"getter", "setter", "plain"}));
+  EXPECT_EQ(logs.Count(LogLevel::Error, "bad getter"), 1);
+  EXPECT_EQ(logs.Count(LogLevel::Error, "bad setter"), 2);
+  EXPECT_EQ(Tweens::Manager().ActiveCount(), 0u);
 }
 
 TEST_F(TweenTest, EndlessLoopsRunUntilKilledAndCannotBeCompleted) {

@@ -1,9 +1,11 @@
 #include <gmock/gmock.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/tasks/Scheduler.h"
 #include "engine/tasks/Task.h"
 #include "engine/ui/Button.h"
@@ -43,6 +45,21 @@ TEST_F(ButtonTest, NextClickResumesOnlyOnAClickAfterTheWaitBegan) {
 
   button->Click();  // a second click finds nobody waiting
   EXPECT_THAT(log, ElementsAre("listener", "listener", "resumed", "listener"));
+}
+
+TEST_F(ButtonTest, AThrowingListenerIsLoggedAndTheClickStillResumesTheWait) {
+  Button* button = MakeButton();
+  std::vector<std::string> log;
+  Subscription listener = button->onClick().Subscribe([] { throw std::runtime_error("listener broke"); });
+  Task<> wait = AwaitClick(button, log);
+  LogCapture logs;
+  bool accepted = false;
+  EXPECT_NO_THROW(accepted = button->Click());
+  EXPECT_TRUE(accepted);
+  EXPECT_TRUE(wait.IsCompleted());
+  EXPECT_THAT(log, ElementsAre("resumed"));
+  EXPECT_EQ(logs.Count(LogLevel::Error, "listener broke"), 1);
+  EXPECT_EQ(button->ClickCount(), 1);
 }
 
 TEST_F(ButtonTest, AWaitBegunDuringAClickWaitsForTheNextClick) {
