@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "game/game_data/IBalanceLoader.h"
+
+namespace GameData {
+
+/// Loads every balance asset that carries a label from the current engine's content catalog, in
+/// catalog order, into the store. The load is kept for the rest of the run (never released).
+class AddressableBalanceLoaderByLabel final : public IBalanceLoader {
+ public:
+  /// `store` belongs to the global scope and outlives the loader.
+  AddressableBalanceLoaderByLabel(std::string label, IAssetBalance& store);
+
+  /// Empties the store, then adds the loaded assets in order (the first of two with one id wins,
+  /// the second is refused with a warning). Never completes in the frame that called it; fails
+  /// with the content error of a bad asset, after the store was emptied.
+  dreeve::Task<IAssetBalance*> LoadBalanceAsync() override;
+
+ private:
+  std::string label_;
+  IAssetBalance& store_;
+};
+
+}  // namespace GameData

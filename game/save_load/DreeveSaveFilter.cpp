@@ -1,0 +1,75 @@
+#include "game/save_load/DreeveSaveFilter.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+
+#include "engine/core/Files.h"
+
+namespace SaveLoad {
+
+namespace {
+constexpr std::size_t kMaxFileNameBytes = 255;
+
+bool Forbidden(unsigned char c) {
+  if (c < 0x20 || c == 0x7F) return true;
+  switch (c) {
+    case '/':
+    case '\\':
+    case ':':
+    case '*':
+    case '?':
+    case '"':
+    case '<':
+    case '>':
+    case '|':
+      return true;
+    default:
+      return false;
+  }
+}
+}  // namespace
+
+DreeveSaveFilter::DreeveSaveFilter() : folder_(dreeve::Files::PersistentDataPath().string()) {}
+
+std::string DreeveSaveFilter::FileNameFor(const IStateObjectData& record) {
+  const auto* scene = dynamic_cast<const ISceneData*>(&record);
+  if (scene == nullptr) return std::string(DEFAULT_SAVE_FILE) + EXTENSION;
+  const std::string& sceneName = scene->SceneName();
+  for (unsigned char c : sceneName)
+    if (Forbidden(c))
+      throw std::invalid_argument("[SaveLoad] Scene name '" + sceneName + "' of record '" + record.Id() +
+                                  "' is not a valid file name");
+  std::string name = std::string(LEVEL_SAVE_FILE) + "_" + sceneName + EXTENSION;
+  if (name.size() > kMaxFileNameBytes)
+    throw std::invalid_argument("[SaveLoad] Scene name of record '" + record.Id() + "' is too long for a file name");
+  return name;
+}
+
+std::string DreeveSaveFilter::GetFilePathFor(const IStateObjectData& record) const {
+  return GetDefaultFolder() + FileNameFor(record);
+}
+
+std::vector<std::string> DreeveSaveFilter::GetAllFilesToRead() const {
+  namespace fs = std::filesystem;
+  std::vector<std::string> names;
+  if (!fs::exists(folder_)) return {};
+  for (const auto& entry : fs::directory_iterator(folder_)) {  // an unlistable folder throws
+    if (!entry.is_regular_file()) continue;
+    const std::string name = entry.path().filename().string();
+    if (name.ends_with(EXTENSION)) names.push_back(name);
+  }
+  // The file system lists in no defined order; the first file read decides between two records
+  // with one id, so the order is fixed here.
+  std::sort(names.begin(), names.end());
+  std::vector<std::string> paths;
+  paths.reserve(names.size());
+  for (const auto& n : names) paths.push_back(GetDefaultFolder() + n);
+  return paths;
+}
+
+void DreeveSaveFilter::DeleteAllFiles() {
+  for (const auto& path : GetAllFilesToRead()) std::filesystem::remove(path);  // a failure throws
+}
+
+}  // namespace SaveLoad

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/save_load/IProgressService.h"
+
+namespace SaveLoad {
+
+/// The game's registry of state owners. One global instance for the run.
+class ProgressService final : public IProgressService {
+ public:
+  void RegisterHaveStateObject(const std::string& id, IHaveState* owner) override;
+  void UnregisterHaveStateObject(const std::string& id) override;
+  void RegisterBeforeGettingProgressLogic(IProgressCallbackReceiver* receiver) override;
+  void UnregisterBeforeGettingProgressLogic(IProgressCallbackReceiver* receiver) override;
+  void CleanUpHaveStateObjects() override { haveStateObjects_.clear(); }
+  const RecordList& GetAllStateObjects() override;
+  dreeve::Task<> UpdateStateAsync(RecordList records, const ILoadPriority* priority) override;
+  void InvokeBeforeGetState() override;
+
+  /// The records of the last load, then of the last save.
+  const RecordList& CachedState() const { return cachedState_; }
+
+ private:
+  std::vector<std::pair<std::string, Tracked<IHaveState>>> haveStateObjects_;
+  std::vector<Tracked<IProgressCallbackReceiver>> beforeGettingProgressList_;
+  RecordList cachedState_;
+};
+
+}  // namespace SaveLoad

@@ -1,0 +1,80 @@
+#include "game/save_load/SaveLoadService.h"
+
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+#include "game/save_load/SaveFormatError.h"
+
+namespace SaveLoad {
+
+SaveLoadService::SaveLoadService(IProgressService& progressService, ISerializeProvider<std::string>& serializer,
+                                 IDataManagementProvider<std::string>& storage, IFileFilter& fileFilter)
+    : storage_(storage), fileFilter_(fileFilter), progressService_(progressService), serializer_(serializer) {}
+
+void SaveLoadService::SaveProgress() {
+  progressService_.InvokeBeforeGetState();
+  const RecordList records = progressService_.GetAllStateObjects();
+  stateContainers_.clear();
+  for (const auto& record : records) {
+    std::string path;
+    try {
+      path = fileFilter_.GetFilePathFor(*record);
+    } catch (const std::invalid_argument& e) {
+      dreeve::Log::Error(std::string(e.what()) + "; the record is not saved");
+      continue;
+    }
+    StateContainer* container = nullptr;
+    for (auto& [p, c] : stateContainers_)
+      if (p == path) container = &c;
+    if (container == nullptr) container = &stateContainers_.emplace_back(path, StateContainer{}).second;
+    container->AddStateObject(record);
+  }
+  for (auto& [path, container] : stateContainers_) {
+    const std::string text = SerializeFile(path, container);
+    if (text.empty()) continue;
+    storage_.SaveObjectIntoDataLocation(path, text);
+  }
+}
+
+std::string SaveLoadService::SerializeFile(const std::string& path, StateContainer& container) const {
+  try {
+    return serializer_.Serialize(&container);
+  } catch (const SaveFormatError&) {
+    // Find the records that cannot be written and leave only them out.
+    std::vector<std::shared_ptr<IStateObjectData>> kept;
+    for (const auto& record : *container.StateObjects) {
+      StateContainer alone;
+      alone.AddStateObject(record);
+      try {
+        (void)serializer_.Serialize(&alone);
+        kept.push_back(record);
+      } catch (const SaveFormatError& e) {
+        dreeve::Log::Error("[SaveLoad] Record '" + (record ? record->Id() : std::string()) + "' of '" + path +
+                           "' cannot be saved: " + e.what());
+      }
+    }
+    if (kept.empty()) return {};
+    container.StateObjects = std::move(kept);
+    return serializer_.Serialize(&container);
+  }
+}
+
+dreeve::Task<> SaveLoadService::LoadProgressAsync(const ILoadPriority* priority) {
+  const std::vector<std::string> paths = fileFilter_.GetAllFilesToRead();
+  RecordList records;
+  for (const auto& path : paths) {
+    const std::string text = storage_.ReadDataLocation(path);
+    try {
+      auto container = serializer_.Deserialize<StateContainer>(text);
+      if (container && container->StateObjects)
+        for (auto& r : *container->StateObjects) records.push_back(std::move(r));
+    } catch (const SaveFormatError& e) {
+      dreeve::Log::Error("[SaveLoad] Save file '" + path + "' is unreadable: " + e.what());
+      dreeve::Log::Info("Reseting progress");
+      DeleteProgress();
+    }
+  }
+  co_await progressService_.UpdateStateAsync(std::move(records), priority);
+}
+
+}  // namespace SaveLoad

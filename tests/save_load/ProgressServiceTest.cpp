@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "game/save_load/LoadPriorityByType.h"
+#include "game/save_load/ProgressService.h"
+#include "game/save_load/SaveCodec.h"
+#include "game/save_load/records/BackpackStateData.h"
+#include "game/save_load/records/PlayerEquipmentStateData.h"
+#include "game/save_load/records/TreasureSequenceServiceData.h"
+#include "tests/save_load/SaveTestSupport.h"
+
+namespace SaveLoadTest {
+namespace {
+
+using namespace SaveLoad;
+using Script::SaveLoad::StateObjectsData::BackpackStateData;
+
+std::shared_ptr<IStateObjectData> Backpack() {
+  return std::make_shared<BackpackStateData>();
+}
+
+class Receiver final : public IProgressCallbackReceiver {
+ public:
+  explicit Receiver(std::vector<std::string>& log) : log_(log) {}
+  void PreSave() override { log_.push_back("PreSave"); }
+
+ private:
+  std::vector<std::string>& log_;
+};
+
+TEST(ProgressService, ReceiversRunBeforeRecordsAreCollected) {
+  std::vector<std::string> log;
+  ProgressService progress;
+  RecordingOwner owner("Backpack", log, Backpack);
+  Receiver first(log), second(log);
+  progress.RegisterHaveStateObject("Backpack", &owner);
+  progress.RegisterBeforeGettingProgressLogic(&first);
+  progress.RegisterBeforeGettingProgressLogic(&second);
+  progress.UnregisterBeforeGettingProgressLogic(&first);
+  progress.InvokeBeforeGetState();
+  (void)progress.GetAllStateObjects();
+  EXPECT_EQ(log, (std::vector<std::string>{"PreSave", "Backpack:Get"}));
+}
+
+TEST(ProgressService, ReRegisteringAnIdKeepsItsPlace) {
+  std::vector<std::string> log;
+  ProgressService progress;
+  RecordingOwner a("A", log, Backpack), b("B", log, Backpack), c("C", log, Backpack);
+  progress.RegisterHaveStateObject("x", &a);
+  progress.RegisterHaveStateObject("y", &b);
+  progress.RegisterHaveStateObject("x", &c);
+  (void)progress.GetAllStateObjects();
+  EXPECT_EQ(log, (std::vector<std::string>{"C:Get", "B:Get"}));
+  progress.UnregisterHaveStateObject("x");
+  progress.UnregisterHaveStateObject("missing");
+  log.clear();
+  (void)progress.GetAllStateObjects();
+  EXPECT_EQ(log, (std::vector<std::string>{"B:Get"}));
+}
+
+TEST(ProgressService, AnOwnerUnderTwoIdsFailsTheLoad) {
+  std::vector<std::string> log;
+  ProgressService progress;
+  RecordingOwner a("A", log, Backpack);
+  progress.RegisterHaveStateObject("x", &a);
+  progress.RegisterHaveStateObject("y", &a);
+  auto t = progress.UpdateStateAsync({}, nullptr);
+  EXPECT_TRUE(t.IsFaulted());
+  EXPECT_TRUE(log.empty());
+}
+
+TEST(ProgressService, APriorityOrdersTheOwnersByType) {
+  struct Low final : RecordingOwner {
+    using RecordingOwner::RecordingOwner;
+  };
+  struct High final : RecordingOwner {
+    using RecordingOwner::RecordingOwner;
+  };
+  std::vector<std::string> log;
+  ProgressService progress;
+  Low low("Low", log, Backpack);
+  RecordingOwner plain("Plain", log, Backpack);
+  High high("High", log, Backpack);
+  progress.RegisterHaveStateObject("low", &low);
+  progress.RegisterHaveStateObject("plain", &plain);
+  progress.RegisterHaveStateObject("high", &high);
+  LoadPriorityByType priority;
+  priority.AddPriority<High>(5);
+  priority.AddPriority<Low>(-1);
+  auto t = progress.UpdateStateAsync({}, &priority);
+  ASSERT_TRUE(t.IsCompleted());
+  std::vector<std::string> sets;
+  for (const auto& e : log)
+    if (e.ends_with(":Set")) sets.push_back(e);
+  EXPECT_EQ(sets, (std::vector<std::string>{"High:Set", "Plain:Set", "Low:Set"}));
+}
+
+TEST(SaveFormat, AbsentOptionalMembersRoundTrip) {
+  StateContainer c;
+  c.AddStateObject(std::make_shared<PlayerEquipmentStateData>());  // no tools set yet
+  auto treasure = std::make_shared<TreasureSequenceServiceData>("T", "S");
+  treasure->TutorialData = TutorialTreasureSequencesData{2, 7};
+  c.AddStateObject(treasure);
+  const SaveCodec codec;
+  const std::string text = codec.Write(c);
+  EXPECT_NE(text.find("\"Tools\": null"), std::string::npos);
+  EXPECT_NE(text.find("\"StoryData\": null"), std::string::npos);
+  auto back = codec.Read(text);
+  EXPECT_FALSE(std::dynamic_pointer_cast<PlayerEquipmentStateData>(back->StateObjects->at(0))->Tools);
+  auto t = std::dynamic_pointer_cast<TreasureSequenceServiceData>(back->StateObjects->at(1));
+  ASSERT_TRUE(t && t->TutorialData);
+  EXPECT_EQ(t->TutorialData->TreasureSequenceIndex, 2);
+  EXPECT_EQ(t->TutorialData->TreasureIndex, 7);
+  EXPECT_EQ(codec.Write(*back), text);
+  // A set reads back without repeats.
+  auto dup =
+      codec.Read(R"({"StateObjects": [{"$type": "PlayerEquipmentStateData, Dreeve", "Tools": ["A", "B", "A"]}]})");
+  EXPECT_EQ(*std::dynamic_pointer_cast<PlayerEquipmentStateData>(dup->StateObjects->at(0))->Tools,
+            (std::vector<std::string>{"A", "B"}));
+}
+
+}  // namespace
+}  // namespace SaveLoadTest

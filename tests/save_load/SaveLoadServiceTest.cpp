@@ -1,0 +1,302 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "game/game_data/BalanceAsset.h"
+#include "game/save_load/DreeveSaveFilter.h"
+#include "game/save_load/ForwardJsonProvider.h"
+#include "game/save_load/LocalFileManagementProvider.h"
+#include "game/save_load/ProgressService.h"
+#include "game/save_load/SaveLoadService.h"
+#include "game/save_load/records/BackpackStateData.h"
+#include "game/save_load/records/ChestSpawnerData.h"
+#include "game/save_load/records/PlayerEquipmentStateData.h"
+#include "tests/save_load/SaveTestSupport.h"
+
+namespace SaveLoadTest {
+namespace {
+
+using namespace SaveLoad;
+using GameData::MaterialStack;
+using Script::SaveLoad::StateObjectsData::BackpackStateData;
+
+const std::string kBackpackTag = R"("$type": "Script.SaveLoad.StateObjectsData.BackpackStateData, Dreeve")";
+
+std::string BackpackFile(int level) {
+  return "{\"StateObjects\": [{" + kBackpackTag + ", \"Level\": " + std::to_string(level) + "}]}";
+}
+
+/// The real service on real files in a temporary folder, with recording owners.
+class SaveLoadServiceTest : public ::testing::Test {
+ protected:
+  void SetUp() override { dreeve::Log::SetConsoleEnabled(false); }
+
+  std::shared_ptr<RecordingOwner> Backpack(int level = 1) {
+    return std::make_shared<RecordingOwner>("Backpack", log, [level] {
+      auto r = std::make_shared<BackpackStateData>();
+      r->Level = level;
+      r->Content = {MaterialStack("Coin", 5)};
+      return r;
+    });
+  }
+  std::shared_ptr<RecordingOwner> Equipment() {
+    return std::make_shared<RecordingOwner>("PlayerEquipment", log, [] {
+      auto r = std::make_shared<PlayerEquipmentStateData>();
+      r->Tools = std::vector<std::string>{"Axe1"};
+      return r;
+    });
+  }
+  std::shared_ptr<RecordingOwner> Chests(std::string scene) {
+    return std::make_shared<RecordingOwner>(
+        "ChestSpawner", log, [scene] { return std::make_shared<ChestSpawnerData>(scene, std::vector<ChestData>{}); });
+  }
+
+  void Load() {
+    auto task = service->LoadProgressAsync(nullptr);
+    ASSERT_TRUE(task.IsCompleted());
+    task.GetResult();
+  }
+
+  TempFolder folder;
+  std::vector<std::string> log;
+  std::shared_ptr<ProgressService> progress = std::make_shared<ProgressService>();
+  std::shared_ptr<DreeveSaveFilter> filter = std::make_shared<DreeveSaveFilter>(folder.Path());
+  ForwardJsonProvider json;
+  LocalFileManagementProvider storage;
+  std::shared_ptr<SaveLoadService> service = std::make_shared<SaveLoadService>(*progress, json, storage, *filter);
+  dreeve::LogCapture logs;
+};
+
+TEST_F(SaveLoadServiceTest, WithoutSaveFilesEveryOwnerAdoptsItsInitialState) {
+  auto backpack = Backpack();
+  auto equipment = Equipment();
+  progress->RegisterHaveStateObject("Backpack", backpack.get());
+  progress->RegisterHaveStateObject("PlayerEquipment", equipment.get());
+  Load();
+  EXPECT_EQ(log, (std::vector<std::string>{"Backpack:Init", "Backpack:Get", "Backpack:Set", "PlayerEquipment:Init",
+                                           "PlayerEquipment:Get", "PlayerEquipment:Set"}));
+  ASSERT_EQ(backpack->received.size(), 1u);
+  EXPECT_TRUE(std::dynamic_pointer_cast<BackpackStateData>(backpack->received[0]));
+}
+
+TEST_F(SaveLoadServiceTest, OwnersGetTheirRecordsInRegistrationOrderAndLateOwnersNothing) {
+  folder.Write("MainSave.save", Fixture("MainSave.save"));
+  folder.Write("Level_Other.save",
+               R"({"StateObjects": [{"$type": "ChestSpawnerData, Dreeve", "SceneName": "Other"}]})");
+  auto backpack = Backpack();
+  auto equipment = Equipment();
+  progress->RegisterHaveStateObject("Backpack", backpack.get());
+  progress->RegisterHaveStateObject("PlayerEquipment", equipment.get());
+  Load();
+  EXPECT_EQ(log, (std::vector<std::string>{"Backpack:Set", "PlayerEquipment:Set"}));
+  auto b = std::dynamic_pointer_cast<BackpackStateData>(backpack->received.at(0));
+  ASSERT_TRUE(b);
+  EXPECT_EQ(b->Level, 2);
+  auto e = std::dynamic_pointer_cast<PlayerEquipmentStateData>(equipment->received.at(0));
+  ASSERT_TRUE(e && e->Tools);
+  EXPECT_EQ(*e->Tools, (std::vector<std::string>{"Axe1", "Shovel1"}));
+
+  // The chest spawner registers after the one load: it is never handed its record.
+  auto chests = Chests("Other");
+  progress->RegisterHaveStateObject("ChestSpawner", chests.get());
+  EXPECT_TRUE(chests->received.empty());
+  EXPECT_EQ(log.size(), 2u);
+}
+
+TEST_F(SaveLoadServiceTest, TheFirstFileInNameOrderWinsBetweenTwoRecordsOfOneId) {
+  // Written in the opposite order of their names, so the file system's own order cannot decide.
+  folder.Write("Zeta.save", BackpackFile(9));
+  folder.Write("MainSave.save", BackpackFile(3));
+  folder.Write("Alpha.save", BackpackFile(7));
+  EXPECT_EQ(filter->GetAllFilesToRead(),
+            (std::vector<std::string>{folder.Path() + "/Alpha.save", folder.Path() + "/MainSave.save",
+                                      folder.Path() + "/Zeta.save"}));
+  auto backpack = Backpack();
+  progress->RegisterHaveStateObject("Backpack", backpack.get());
+  Load();
+  EXPECT_EQ(std::dynamic_pointer_cast<BackpackStateData>(backpack->received.at(0))->Level, 7);
+}
+
+TEST_F(SaveLoadServiceTest, AnUnreadableFileResetsTheProgressAndTheLoadGoesOn) {
+  const std::vector<std::pair<const char*, std::string>> unreadable = {
+      {"a single brace", "{"},
+      {"a null record", R"({"StateObjects": [null]})"},
+      {"a member of the wrong kind", "{\"StateObjects\": [{" + kBackpackTag + R"(, "Level": "high"}]})"},
+      {"an unknown type", R"({"StateObjects": [{"$type": "Nothing, Dreeve"}]})"},
+  };
+  for (const auto& [what, text] : unreadable) {
+    SCOPED_TRACE(what);
+    log.clear();
+    logs.Clear();
+    folder.Write("Level_A.save", BackpackFile(4));  // read before the damaged file
+    folder.Write("Level_B.save", text);
+    folder.Write("MainSave.save", BackpackFile(5));  // read after it: gone by then
+    folder.Write("PlayerProfile.json", R"({"UserId": "u1"})");
+    folder.Write("notes.txt", "keep");
+    auto backpack = Backpack();
+    progress->RegisterHaveStateObject("Backpack", backpack.get());
+    Load();
+    EXPECT_EQ(logs.Count(dreeve::LogLevel::Error, "Level_B.save"), 1);
+    EXPECT_EQ(logs.Count(dreeve::LogLevel::Info, "Reseting progress"), 1);
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"PlayerProfile.json", "notes.txt"}));
+    EXPECT_EQ(folder.Read("PlayerProfile.json"), R"({"UserId": "u1"})");
+    ASSERT_EQ(backpack->received.size(), 1u);
+    EXPECT_EQ(std::dynamic_pointer_cast<BackpackStateData>(backpack->received[0])->Level, 4);
+  }
+}
+
+TEST_F(SaveLoadServiceTest, AMaterialTheBalanceNoLongerHasTakesTheResetPath) {
+  GameData::BalanceAsset balance;
+  ForwardJsonProvider checked(&balance);
+  service = std::make_shared<SaveLoadService>(*progress, checked, storage, *filter);
+  folder.Write("MainSave.save", Fixture("MainSave.save"));  // holds Coin, which this balance lacks
+  auto backpack = Backpack();
+  progress->RegisterHaveStateObject("Backpack", backpack.get());
+  Load();
+  EXPECT_TRUE(logs.Contains("material 'Coin' is not in the balance"));
+  EXPECT_FALSE(folder.Exists("MainSave.save"));
+  EXPECT_EQ(log, (std::vector<std::string>{"Backpack:Init", "Backpack:Get", "Backpack:Set"}));
+}
+
+TEST_F(SaveLoadServiceTest, AnEmptyFileContributesNothingAndResetsNothing) {
+  folder.Write("Level_A.save", "");
+  folder.Write("MainSave.save", BackpackFile(6));
+  auto backpack = Backpack();
+  progress->RegisterHaveStateObject("Backpack", backpack.get());
+  Load();
+  EXPECT_TRUE(folder.Exists("Level_A.save"));
+  EXPECT_EQ(std::dynamic_pointer_cast<BackpackStateData>(backpack->received.at(0))->Level, 6);
+}
+
+TEST_F(SaveLoadServiceTest, AnOwnerThatFailsToAdoptEndsTheLoadBeforeTheOthers) {
+  auto backpack = Backpack();
+  auto equipment = Equipment();
+  backpack->failSet = true;
+  progress->RegisterHaveStateObject("Backpack", backpack.get());
+  progress->RegisterHaveStateObject("PlayerEquipment", equipment.get());
+  auto task = service->LoadProgressAsync(nullptr);
+  EXPECT_TRUE(task.IsFaulted());
+  EXPECT_THROW(task.GetResult(), std::runtime_error);
+  EXPECT_TRUE(equipment->received.empty());
+}
+
+TEST_F(SaveLoadServiceTest, SavingWritesOneFilePerGroupAndLeavesOtherLevelsAlone) {
+  folder.Write("Level_Other.save", "untouched");
+  auto backpack = Backpack(2);
+  auto chests = Chests("TestScene_Creative");
+  progress->RegisterHaveStateObject("Backpack", backpack.get());
+  progress->RegisterHaveStateObject("ChestSpawner", chests.get());
+  service->SaveProgress();
+  EXPECT_EQ(folder.Names(),
+            (std::vector<std::string>{"Level_Other.save", "Level_TestScene_Creative.save", "MainSave.save"}));
+  EXPECT_EQ(folder.Read("Level_Other.save"), "untouched");
+  const std::string main = folder.Read("MainSave.save");
+  EXPECT_NE(main.find("\"Level\": 2"), std::string::npos);
+  EXPECT_EQ(main.find("ChestSpawner"), std::string::npos);
+  EXPECT_NE(folder.Read("Level_TestScene_Creative.save").find("\"Id\": \"ChestSpawner\""), std::string::npos);
+}
+
+TEST_F(SaveLoadServiceTest, AnOwnerWhoseRecordFailsKeepsItsLastRecordAndTheOthersAreWritten) {
+  folder.Write("MainSave.save", BackpackFile(8));
+  auto backpack = Backpack(3);
+  auto equipment = Equipment();
+  auto chests = Chests("L");
+  progress->RegisterHaveStateObject("Backpack", backpack.get());
+  progress->RegisterHaveStateObject("PlayerEquipment", equipment.get());
+  progress->RegisterHaveStateObject("ChestSpawner", chests.get());
+  Load();
+  backpack->failGet = true;
+  service->SaveProgress();
+  EXPECT_EQ(logs.Count(dreeve::LogLevel::Error, "'Backpack' failed"), 1);
+  const std::string main = folder.Read("MainSave.save");
+  EXPECT_NE(main.find("\"Level\": 8"), std::string::npos) << main;  // the loaded record, not lost
+  EXPECT_NE(main.find("PlayerEquipment"), std::string::npos);
+  EXPECT_TRUE(folder.Exists("Level_L.save"));
+}
+
+TEST_F(SaveLoadServiceTest, ASceneNameThatIsNoFileNameNeverReachesTheFileSystem) {
+  const std::vector<std::string> bad = {"../../escape", "a/b", "a\\b", "tab\there", "what?", std::string(300, 'x')};
+  auto backpack = Backpack();
+  progress->RegisterHaveStateObject("Backpack", backpack.get());
+  std::vector<std::shared_ptr<RecordingOwner>> owners;
+  int i = 0;
+  for (const auto& name : bad) {
+    owners.push_back(Chests(name));
+    progress->RegisterHaveStateObject("Chests" + std::to_string(i++), owners.back().get());
+  }
+  service->SaveProgress();
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"MainSave.save"}));
+  EXPECT_FALSE(
+      std::filesystem::exists(std::filesystem::path(folder.Path()).parent_path().parent_path() / "escape.save"));
+  EXPECT_EQ(logs.Count(dreeve::LogLevel::Error, "not a valid file name"), 5);
+  EXPECT_EQ(logs.Count(dreeve::LogLevel::Error, "too long"), 1);
+  // An empty scene name is a valid level file: "Level_.save".
+  auto unnamed = Chests("");
+  progress->RegisterHaveStateObject("Unnamed", unnamed.get());
+  service->SaveProgress();
+  EXPECT_TRUE(folder.Exists("Level_.save"));
+}
+
+TEST_F(SaveLoadServiceTest, AnInterruptedWriteLeavesTheOldSaveWhole) {
+  auto backpack = Backpack(2);
+  progress->RegisterHaveStateObject("Backpack", backpack.get());
+  service->SaveProgress();
+  const std::string before = folder.Read("MainSave.save");
+  ASSERT_FALSE(before.empty());
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"MainSave.save"}));  // no temporary file left
+
+  // The write stops after the temporary file is written and flushed, before the rename.
+  std::string temporary;
+  dreeve::Files::SetBeforeRenameHookForTests([&](const std::filesystem::path& t) {
+    temporary = t.string();
+    throw std::runtime_error("power lost");
+  });
+  auto other = Backpack(9);
+  progress->RegisterHaveStateObject("Backpack", other.get());
+  EXPECT_THROW(service->SaveProgress(), std::runtime_error);
+  dreeve::Files::SetBeforeRenameHookForTests({});
+  EXPECT_EQ(folder.Read("MainSave.save"), before);
+  EXPECT_FALSE(temporary.ends_with(".save")) << temporary;
+  // Whatever a crash leaves under the temporary name is no save file: a load does not read it.
+  folder.Write(std::filesystem::path(temporary).filename().string(), "{");
+  EXPECT_EQ(filter->GetAllFilesToRead(), (std::vector<std::string>{folder.File("MainSave.save")}));
+}
+
+TEST_F(SaveLoadServiceTest, SavedFilesLoadBackIntoTheSameRecords) {
+  auto backpack = Backpack(4);
+  auto equipment = Equipment();
+  progress->RegisterHaveStateObject("Backpack", backpack.get());
+  progress->RegisterHaveStateObject("PlayerEquipment", equipment.get());
+  service->SaveProgress();
+  log.clear();
+  Load();
+  EXPECT_EQ(log, (std::vector<std::string>{"Backpack:Set", "PlayerEquipment:Set"}));
+  auto b = std::dynamic_pointer_cast<BackpackStateData>(backpack->received.at(0));
+  EXPECT_EQ(b->Level, 4);
+  EXPECT_EQ(b->Content, (std::vector<MaterialStack>{{"Coin", 5}}));
+}
+
+TEST_F(SaveLoadServiceTest, ADestroyedOwnerThatNeverUnregisteredIsSkipped) {
+  auto equipment = Equipment();
+  {
+    auto backpack = Backpack();
+    progress->RegisterHaveStateObject("Backpack", backpack.get());
+  }
+  progress->RegisterHaveStateObject("PlayerEquipment", equipment.get());
+  service->SaveProgress();
+  Load();
+  EXPECT_EQ(log, (std::vector<std::string>{"PlayerEquipment:Get", "PlayerEquipment:Set"}));
+}
+
+TEST_F(SaveLoadServiceTest, ReadingDropsAByteOrderMark) {
+  folder.Write("MainSave.save", "\xEF\xBB\xBF" + BackpackFile(3));
+  auto backpack = Backpack();
+  progress->RegisterHaveStateObject("Backpack", backpack.get());
+  Load();
+  EXPECT_EQ(std::dynamic_pointer_cast<BackpackStateData>(backpack->received.at(0))->Level, 3);
+}
+
+}  // namespace
+}  // namespace SaveLoadTest
