@@ -63,6 +63,13 @@ class Engine {
     systems_.insert(at, std::move(slot));
     return *raw;
   }
+  /// The current engine's system of type T, or null when there is no engine or no such system yet
+  /// (for components that unregister from a system in their destructors).
+  template <class T>
+  static T* FindCurrentSystem() {
+    Engine* e = TryCurrent();
+    return e != nullptr ? e->FindSystem<T>() : nullptr;
+  }
   template <class T>
   T* FindSystem() const {
     for (const auto& s : systems_)

@@ -5,10 +5,7 @@
 
 namespace dreeve {
 namespace {
-NavMeshSystem* System() {
-  Engine* e = Engine::TryCurrent();
-  return e != nullptr ? e->FindSystem<NavMeshSystem>() : nullptr;
-}
+NavMeshSystem* System() { return Engine::FindCurrentSystem<NavMeshSystem>(); }
 }  // namespace
 
 NavMeshObstacle::~NavMeshObstacle() {

@@ -6,10 +6,7 @@
 
 namespace dreeve {
 namespace {
-PhysicsWorld* World() {
-  Engine* e = Engine::TryCurrent();
-  return e != nullptr ? e->FindSystem<PhysicsWorld>() : nullptr;
-}
+PhysicsWorld* World() { return Engine::FindCurrentSystem<PhysicsWorld>(); }
 }  // namespace
 
 Rigidbody::~Rigidbody() {
