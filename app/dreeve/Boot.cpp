@@ -31,6 +31,10 @@ bool BootContent(Engine& engine, const ProgramOptions& options, std::ostream& er
   } catch (const ContentError& e) {
     err << "dreeve: cannot boot the content: " << e.what() << "\n";
     return false;
+  } catch (const std::exception& e) {
+    // A broken first scene (a component that fails while it wakes) must end the run cleanly too.
+    err << "dreeve: cannot boot the content: " << e.what() << "\n";
+    return false;
   }
   return true;
 }

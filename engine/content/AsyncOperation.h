@@ -108,6 +108,8 @@ struct OperationState : OperationCore {
       completed.Raise();
     } catch (const std::exception& e) {
       ReportCallbackFailure(e.what());
+    } catch (...) {
+      ReportCallbackFailure("an exception of an unknown type");
     }
   }
 };

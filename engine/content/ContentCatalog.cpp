@@ -316,7 +316,10 @@ GameObject* ContentCatalog::InstantiateInternal(std::string_view key, const Vect
   auto* tpl = dynamic_cast<Template*>(loaded.asset.get());
   if (tpl == nullptr) {
     Release(loaded.asset.get());
-    throw ContentError(loaded.entry->file, "", "'" + std::string(key) + "' is not a template");
+    // The slot's entry may belong to a catalog opened before this one: name the current file.
+    const CatalogEntry* entry = FindEntry(key);
+    throw ContentError(entry != nullptr ? entry->file : kCatalogFile, "",
+                       "'" + std::string(key) + "' is not a template");
   }
   const std::string templateKey = tpl->Key();
   Ref<GameObject> root;
@@ -482,8 +485,10 @@ AsyncOperation<Scene*> ContentCatalog::LoadSceneAsync(std::string key) {
       return;
     }
     s->progress = 0.9f;
-    // Activation at the end of the frame; the queue keeps the operation alive until then.
+    // Activation at the end of the frame; the queue keeps the operation alive until then. A
+    // catalog that goes away first has cancelled it: the activation then touches nothing.
     Engine::Current().QueueEndOfFrame([this, s, prepared] {
+      if (s->done) return;
       Scene* scene = nullptr;
       try {
         scene = ActivateScene(*prepared);

@@ -1,6 +1,10 @@
 #include "engine/core/Preferences.h"
 
 #include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "engine/core/Files.h"
@@ -48,7 +52,10 @@ Store& Loaded() {
 
 bool Write(Store& s) {
   std::string error;
-  if (Files::WriteAllTextAtomic(*s.file, s.values.dump(2), &error)) return true;
+  // Text that is not UTF-8 is written with replacement characters: a strict dump would throw and
+  // block every later write of the whole store.
+  const std::string text = s.values.dump(2, ' ', false, Json::error_handler_t::replace);
+  if (Files::WriteAllTextAtomic(*s.file, text, &error)) return true;
   Log::Error("[Preferences] Cannot write preferences: " + error);
   return false;
 }
@@ -72,12 +79,22 @@ void Set(std::string_view key, const char* kind, Json value) {
 
 int Preferences::GetInt(std::string_view key, int defaultValue) {
   const Json* v = Find(key, "int");
-  return v != nullptr && v->is_number_integer() ? v->get<int>() : defaultValue;
+  // A hand-edited value that does not fit the type reads as absent rather than wrapping.
+  if (v == nullptr || !v->is_number_integer()) return defaultValue;
+  if (v->is_number_unsigned()) {
+    const auto u = v->get<std::uint64_t>();
+    return u <= static_cast<std::uint64_t>(std::numeric_limits<int>::max()) ? static_cast<int>(u) : defaultValue;
+  }
+  const auto i = v->get<std::int64_t>();
+  return i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max() ? static_cast<int>(i)
+                                                                                       : defaultValue;
 }
 
 float Preferences::GetFloat(std::string_view key, float defaultValue) {
   const Json* v = Find(key, "float");
-  return v != nullptr && v->is_number() ? v->get<float>() : defaultValue;
+  if (v == nullptr || !v->is_number()) return defaultValue;
+  const double d = v->get<double>();
+  return std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max() ? static_cast<float>(d) : defaultValue;
 }
 
 std::string Preferences::GetString(std::string_view key, std::string_view defaultValue) {

@@ -46,6 +46,9 @@ void Container::BuildNow() {
   std::vector<IStartable*> starts;
   for (auto& r : regs_) {
     if (r->kind == Registration::Kind::Instance) {
+      // An engine object destroyed between registration and build must not be touched.
+      if (r->asObject && !Object::IsAlive(r->instanceId))
+        throw ResolveError("The registered instance of " + r->implName + " was destroyed");
       r->injectInstance(r->instance, *this);
     } else if (r->kind == Registration::Kind::EntryPoint) {
       void* p = Get(*r);
@@ -68,6 +71,8 @@ void Container::Dispose() {
       it->first->disposable(it->second->ptr)->Dispose();
     } catch (const std::exception& e) {
       Log::Error("[DI] Disposing " + it->first->implName + " failed: " + e.what());
+    } catch (...) {
+      Log::Error("[DI] Disposing " + it->first->implName + " failed: an exception of an unknown type");
     }
   }
   while (!created_.empty()) created_.pop_back();

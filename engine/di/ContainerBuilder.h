@@ -77,8 +77,9 @@ class ContainerBuilder {
     regs_.back()->kind = detail::Registration::Kind::EntryPoint;
     return RegistrationBuilder<T>(*regs_.back());
   }
-  /// An existing instance, not owned (an engine object is checked alive at each resolution). It
-  /// is injected (its registered injection methods and fields) while the container is built.
+  /// An existing instance, not owned (an engine object is checked alive at the build and at each
+  /// resolution). It is injected (its registered injection methods and fields) while the
+  /// container is built.
   template <class T>
   RegistrationBuilder<T> RegisterInstance(T& instance) {
     auto& r = Add<T>(detail::Registration::Kind::Instance);

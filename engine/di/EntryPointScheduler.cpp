@@ -24,6 +24,8 @@ void EntryPointScheduler::FrameStart() {
       p.entryPoint->Start();
     } catch (const std::exception& e) {
       Log::Error(std::string("[DI] An entry point failed to start: ") + e.what());
+    } catch (...) {
+      Log::Error("[DI] An entry point failed to start: an exception of an unknown type");
     }
   }
 }

@@ -50,15 +50,20 @@ TEST_F(ContentCatalogTest, AsynchronousOperationsNeverCompleteInTheFrameThatStar
     catalog->SetLatencyFrames(latency);
     auto load = catalog->LoadAssetAsync<Record>("Balance_Wood");
     auto instance = catalog->InstantiateAsync("Door", Vector3(0), Math::Identity());
+    auto labelled = catalog->LoadAssetsAsync<Record>("Balance");
     EXPECT_FALSE(load.IsDone());
     EXPECT_FALSE(instance.IsDone());
+    EXPECT_FALSE(labelled.IsDone());
     EXPECT_EQ(catalog->InstanceCount(), 0u);
     for (int frame = 1; frame < latency; ++frame) {
       Step(0.25f);
       EXPECT_FALSE(load.IsDone());
+      EXPECT_FALSE(labelled.IsDone());
     }
     Step(0.25f);
     EXPECT_TRUE(load.IsDone());
+    EXPECT_TRUE(labelled.IsDone());
+    EXPECT_EQ(labelled.Result().size(), 3u);
     ASSERT_TRUE(instance.IsDone());
     EXPECT_EQ(load.Result()->id, "wood");
     ASSERT_NE(instance.Result(), nullptr);
@@ -190,6 +195,23 @@ TEST_F(ContentCatalogTest, ReleasesOnlyInstancesItMade) {
   EXPECT_NE(GameObject::Find("other"), nullptr);
 }
 
+// Reopening the catalog replaces its entries while loaded assets stay; a later failure about a
+// loaded asset must name the file from the current entries.
+TEST_F(ContentCatalogTest, InstantiatingADataAssetAfterTheCatalogWasReopenedFailsWithANamedError) {
+  Asset* stone = catalog->LoadAsset("Balance_Stone");
+  ASSERT_NE(stone, nullptr);
+  catalog->Open(FixtureFolder("basic"));
+  try {
+    catalog->Instantiate("Balance_Stone");
+    FAIL() << "expected a ContentError";
+  } catch (const ContentError& e) {
+    EXPECT_EQ(e.File(), "assets/Stone.json") << e.what();
+    EXPECT_NE(e.Message().find("not a template"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(catalog->HoldCount("Balance_Stone"), 1);
+  EXPECT_EQ(catalog->InstanceCount(), 0u);
+}
+
 TEST_F(ContentCatalogTest, LoadsASceneInSingleModeWithProgress) {
   GameObject* kept = GameObject::Create("Kept");
   DontDestroyOnLoad(kept);
@@ -273,6 +295,38 @@ TEST_F(ContentCatalogTest, AThrowingCallbackIsLoggedAndPendingOperationsEndWithT
   EXPECT_TRUE(routine.IsCanceled());
   EXPECT_TRUE(pending.IsDone());
   EXPECT_EQ(pending.Status(), AsyncOperationStatus::Failed);
+}
+
+// A callback may throw something that is not a std::exception (a cancellation, say): the other
+// operations due in that frame must still complete.
+TEST_F(ContentCatalogTest, ACallbackThrowingANonStandardExceptionDoesNotStopTheOtherOperations) {
+  LogCapture log;
+  auto first = catalog->LoadAssetAsync("Balance_Stone");
+  auto second = catalog->LoadAssetAsync("Balance_Wood");
+  auto token = first.OnCompleted([](const AsyncOperation<Asset*>&) { throw OperationCanceledException{}; });
+  Step(0.25f);
+  EXPECT_EQ(first.Status(), AsyncOperationStatus::Succeeded);
+  EXPECT_EQ(second.Status(), AsyncOperationStatus::Succeeded);
+  EXPECT_NE(second.Result(), nullptr);
+  EXPECT_EQ(log.Count(LogLevel::Error, "[Content] A completion callback failed"), 1);
+}
+
+// A tool may load a scene through a catalog of its own and drop the catalog before the frame
+// ends: the pending activation must then do nothing.
+TEST_F(ContentCatalogTest, ASceneLoadWhoseCatalogGoesAwayBeforeActivationEndsCancelled) {
+  const std::string before = engine->ActiveScene().Name();
+  auto local = std::make_unique<ContentCatalog>();
+  local->SetRegistry(TestRegistry());
+  local->Open(FixtureFolder("basic"));
+  auto op = local->LoadSceneAsync("Other");
+  op.WaitForCompletion();
+  EXPECT_FALSE(op.IsDone());  // loaded, waiting for the end of the frame to activate
+  local.reset();
+  EXPECT_TRUE(op.IsDone());
+  EXPECT_EQ(op.Status(), AsyncOperationStatus::Failed);
+  Step(0.25f);
+  EXPECT_EQ(engine->ActiveScene().Name(), before);
+  EXPECT_EQ(GameObject::Find("OtherRoot"), nullptr);
 }
 
 }  // namespace

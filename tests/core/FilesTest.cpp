@@ -129,6 +129,19 @@ TEST_F(FilesTest, PreferencesSurviveARestartOfTheProcess) {
   EXPECT_FALSE(Preferences::HasKey("Name"));
 }
 
+// Text that is not valid UTF-8 (a name typed on a device, a hand-edited file) must neither throw
+// out of the setter nor stop every later preference from being written.
+TEST_F(FilesTest, TextThatIsNotUtf8NeitherThrowsNorBlocksLaterWrites) {
+  EXPECT_NO_THROW(Preferences::SetString("Name",
+                                         "Ad\xFF"
+                                         "a"));
+  EXPECT_NO_THROW(Preferences::SetInt("MusicEnable", 1));
+  Preferences::Reload();
+  EXPECT_EQ(Preferences::GetInt("MusicEnable", 0), 1);
+  EXPECT_TRUE(Preferences::HasKey("Name"));
+  EXPECT_EQ(Preferences::GetString("Name").substr(0, 2), "Ad");
+}
+
 TEST_F(FilesTest, MalformedPreferencesAreReportedAndReplaced) {
   std::ofstream(folder / Preferences::kFileName) << "{not json";
   LogCapture log;
@@ -137,6 +150,18 @@ TEST_F(FilesTest, MalformedPreferencesAreReportedAndReplaced) {
   Preferences::SetInt("SoundEnable", 1);
   Preferences::Reload();
   EXPECT_EQ(Preferences::GetInt("SoundEnable"), 1);
+}
+
+TEST_F(FilesTest, HandEditedNumbersThatDoNotFitReadAsAbsent) {
+  std::ofstream(folder / Preferences::kFileName)
+      << R"({"Big": {"int": 5000000000}, "Small": {"int": -5000000000}, "Huge": {"float": 1e300}, )"
+      << R"("Fine": {"int": -7}, "Half": {"float": 0.5}})";
+  Preferences::Reload();
+  EXPECT_EQ(Preferences::GetInt("Big", 3), 3);
+  EXPECT_EQ(Preferences::GetInt("Small", 3), 3);
+  EXPECT_EQ(Preferences::GetFloat("Huge", 2.f), 2.f);
+  EXPECT_EQ(Preferences::GetInt("Fine"), -7);
+  EXPECT_EQ(Preferences::GetFloat("Half"), 0.5f);
 }
 
 TEST(GuidTest, TextIsLowerCaseEightFourFourFourTwelve) {

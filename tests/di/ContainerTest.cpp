@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/di/Container.h"
 #include "engine/di/ContainerBuilder.h"
 #include "engine/di/ResolveError.h"
+#include "engine/tasks/Task.h"
 #include "tests/support/EngineFixture.h"
 
 namespace dreeve {
@@ -221,6 +223,38 @@ TEST_F(ContainerTest, OwnedInstancesAreServedAndDeletedLastButNotDisposed) {
   journal.clear();
   c.reset();
   EXPECT_EQ(journal, (std::vector<std::string>{"Dispose Backpack", "~Backpack", "~Progress"}));
+}
+
+// Starts and disposals may throw something that is not a std::exception (a cancellation): it is
+// logged, the others still run, and destroying the container does not end the program.
+struct Cancelled : IStartable, IDisposable {
+  void Start() override {
+    journal.push_back("Start Cancelled");
+    throw OperationCanceledException{};
+  }
+  void Dispose() override {
+    journal.push_back("Dispose Cancelled");
+    throw OperationCanceledException{};
+  }
+};
+
+TEST_F(ContainerTest, ANonStandardExceptionFromAStartOrADisposalIsLoggedAndTheOthersStillRun) {
+  LogCapture log;
+  ContainerBuilder builder;
+  builder.Register<Progress>().As<IProgress>();
+  builder.Register<Joystick>().As<IJoystick>();
+  builder.Register<Input, IJoystick&>().As<IInput>();
+  builder.RegisterEntryPoint<Cancelled>();
+  builder.RegisterEntryPoint<Equipment, IProgress*, IInput&>();
+  auto c = builder.Build();
+  journal.clear();
+  Step(0.25f);
+  EXPECT_EQ(journal, (std::vector<std::string>{"Start Cancelled", "Start Equipment"}));
+  journal.clear();
+  c.reset();
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"Dispose Equipment", "Dispose Progress", "Dispose Cancelled", "~Progress"}));
+  EXPECT_EQ(log.Count(LogLevel::Error, "[DI]"), 2);
 }
 
 }  // namespace

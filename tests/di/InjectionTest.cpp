@@ -156,6 +156,14 @@ TEST_F(InjectionTest, FieldsOfPlainObjectsAndRegisteredInstancesAreInjected) {
   EXPECT_EQ(&child->Resolve<Unmarked>(), brain);
   DestroyImmediate(go);
   EXPECT_THROW(child->Resolve<Unmarked>(), ResolveError);
+
+  // An instance destroyed before its container is built fails the build instead of being injected.
+  GameObject* gone = GameObject::Create("gone");
+  ContainerBuilder late;
+  late.RegisterInstance(*Add<Unmarked>(gone, "gone"));
+  DestroyImmediate(gone);
+  EXPECT_THROW(late.Build(container.get()), ResolveError);
+  EXPECT_EQ(constructed, (std::vector<std::string>{"brain"}));
 }
 
 // Scope objects: configured in code, built on creation or on demand.
