@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "engine/tasks/Task.h"
+
+namespace TolvarGames::Analytics {
+
+/// What an advertising-id query gives: whether an id was obtained, and the id.
+struct AdIdInfo {
+  bool trackingEnabled = false;
+  std::string id;
+};
+
+/// Reads the platform's advertising identifier (the analytics profile event carries it).
+class IAdIdProvider {
+ public:
+  virtual ~IAdIdProvider() = default;
+  virtual dreeve::Task<AdIdInfo> Provide() = 0;
+};
+
+}  // namespace TolvarGames::Analytics

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "engine/core/Files.h"
+#include "engine/core/Guid.h"
+#include "engine/core/Log.h"
+#include "game/analytics/GUIDAsUserIdProvider.h"
+#include "game/analytics/PlayerProfile.h"
+#include "tests/analytics/AnalyticsTestSupport.h"
+
+namespace AnalyticsTest {
+namespace {
+
+using namespace TolvarGames::Analytics;
+
+/// Hands out "new-1", "new-2", ... and counts the calls.
+class CountingIdProvider : public IUserIdProvider {
+ public:
+  std::string Provide() override { return "new-" + std::to_string(++calls); }
+  int calls = 0;
+};
+
+class PlayerProfileTest : public AnalyticsFixture {
+ protected:
+  void TearDown() override {
+    dreeve::Files::SetBeforeRenameHookForTests({});
+    AnalyticsFixture::TearDown();
+  }
+  CountingIdProvider ids;
+};
+
+TEST_F(PlayerProfileTest, FirstLaunchWritesANewProfileAndLaterLaunchesReadIt) {
+  nowMicroseconds = 1'766'800'000'123'456;
+  {
+    PlayerProfile profile(ids);
+    EXPECT_EQ(profile.FilePath(), ProfileFile());
+    EXPECT_EQ(profile.UserId(), "new-1");
+    EXPECT_EQ(profile.SessionIndex(), 0);
+    EXPECT_EQ(profile.RegisterDate(), 1'766'800'000'123);
+    EXPECT_EQ(Read(ProfileFile()), R"({"UserId":"new-1","SessionIndex":0,"RegisterDate":1766800000123})");
+    profile.StartNewSession();
+    EXPECT_EQ(Read(ProfileFile()), R"({"UserId":"new-1","SessionIndex":1,"RegisterDate":1766800000123})");
+  }
+  nowMicroseconds += 86'400'000'000;
+  PlayerProfile again(ids);
+  EXPECT_EQ(ids.calls, 1);
+  EXPECT_EQ(again.UserId(), "new-1");
+  EXPECT_EQ(again.SessionIndex(), 1);
+  EXPECT_EQ(again.RegisterDate(), 1'766'800'000'123);
+}
+
+TEST_F(PlayerProfileTest, StoredTextIsTakenAsItReadsOrReplacedWhenItGivesNoRecord) {
+  struct Case {
+    const char* name;
+    std::string text;
+    bool replaced;  // a new profile was made and saved over the file
+    std::string userId;
+    int sessionIndex;
+    std::int64_t registerDate;
+  };
+  const std::vector<Case> cases = {
+      {"whole record", R"({"UserId":"old","SessionIndex":5,"RegisterDate":42})", false, "old", 5, 42},
+      {"byte-order mark and spacing", "\xEF\xBB\xBF { \"UserId\" : \"old\", \"SessionIndex\" : 2 }\n", false, "old", 2,
+       0},
+      {"other members ignored", R"({"Extra":[1,2],"UserId":"old"})", false, "old", 0, 0},
+      {"empty object", "{}", false, "", 0, 0},
+      {"empty file", "", true, "new-1", 0, 1'700'000'000'000},
+      {"not JSON", "profile: old", true, "new-1", 0, 1'700'000'000'000},
+      {"cut short", R"({"UserId":"old","Sessio)", true, "new-1", 0, 1'700'000'000'000},
+      {"null", "null", true, "new-1", 0, 1'700'000'000'000},
+      {"array", R"(["old"])", true, "new-1", 0, 1'700'000'000'000},
+      {"user id not text", R"({"UserId":7})", true, "new-1", 0, 1'700'000'000'000},
+      {"session index not whole", R"({"UserId":"old","SessionIndex":1.5})", true, "new-1", 0, 1'700'000'000'000},
+      {"session index too big", R"({"UserId":"old","SessionIndex":4294967296})", true, "new-1", 0, 1'700'000'000'000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write(ProfileFile(), c.text);
+    CountingIdProvider fresh;
+    dreeve::LogCapture logs;
+    PlayerProfile profile(fresh);
+    EXPECT_EQ(profile.UserId(), c.userId);
+    EXPECT_EQ(profile.SessionIndex(), c.sessionIndex);
+    EXPECT_EQ(profile.RegisterDate(), c.registerDate);
+    EXPECT_EQ(fresh.calls, c.replaced ? 1 : 0);
+    EXPECT_EQ(Read(ProfileFile()),
+              c.replaced ? R"({"UserId":"new-1","SessionIndex":0,"RegisterDate":1700000000000})" : c.text);
+    EXPECT_TRUE(logs.Entries().empty());
+  }
+}
+
+TEST_F(PlayerProfileTest, AnInterruptedSaveLeavesTheOldProfileWhole) {
+  { PlayerProfile(ids).StartNewSession(); }
+  const std::string before = Read(ProfileFile());
+
+  // The write dies between writing the new text and putting it in place (a power cut).
+  dreeve::Files::SetBeforeRenameHookForTests(
+      [](const std::filesystem::path&) { throw std::runtime_error("power cut"); });
+  dreeve::LogCapture logs;
+  PlayerProfile profile(ids);
+  profile.StartNewSession();
+  EXPECT_EQ(profile.SessionIndex(), 2);
+  EXPECT_EQ(logs.Count(dreeve::LogLevel::Error, "[Analytics] Cannot save the player profile"), 1);
+  dreeve::Files::SetBeforeRenameHookForTests({});
+
+  EXPECT_EQ(Read(ProfileFile()), before);
+  PlayerProfile next(ids);
+  EXPECT_EQ(next.UserId(), "new-1");  // the installation keeps its identity
+  EXPECT_EQ(next.SessionIndex(), 1);
+  EXPECT_EQ(ids.calls, 1);
+}
+
+TEST_F(PlayerProfileTest, AnUnwritableDataFolderIsLoggedAndNeverStopsTheGame) {
+  // The data folder's place is taken by a file: nothing can be read or written there.
+  Write(folder / "blocked", "not a folder");
+  engine->Info().persistentDataPath = (folder / "blocked" / "data").string();
+  dreeve::LogCapture logs;
+  std::unique_ptr<PlayerProfile> profile;
+  ASSERT_NO_THROW(profile = std::make_unique<PlayerProfile>(ids));
+  EXPECT_EQ(profile->UserId(), "new-1");
+  ASSERT_NO_THROW(profile->StartNewSession());
+  EXPECT_EQ(profile->SessionIndex(), 1);
+  EXPECT_EQ(logs.Count(dreeve::LogLevel::Error, "[Analytics] Cannot save the player profile"), 2);
+  EXPECT_FALSE(profile->IsProfileFileExist());
+}
+
+TEST_F(PlayerProfileTest, AFolderInThePlaceOfTheFileGivesAWorkingProfileInMemory) {
+  std::filesystem::create_directories(ProfileFile() / "junk");
+  dreeve::LogCapture logs;
+  std::unique_ptr<PlayerProfile> profile;
+  ASSERT_NO_THROW(profile = std::make_unique<PlayerProfile>(ids));
+  EXPECT_EQ(profile->UserId(), "new-1");
+  EXPECT_EQ(logs.Count(dreeve::LogLevel::Error, "[Analytics] Cannot save the player profile"), 1);
+  EXPECT_TRUE(std::filesystem::is_directory(ProfileFile()));
+}
+
+TEST_F(PlayerProfileTest, DeleteAllDataRemovesTheFileAndEmptiesTheProfileWithoutSaving) {
+  PlayerProfile profile(ids);
+  profile.StartNewSession();
+  EXPECT_TRUE(profile.IsProfileFileExist());
+  profile.DeleteAllData();
+  EXPECT_FALSE(profile.IsProfileFileExist());
+  EXPECT_EQ(profile.UserId(), "");
+  EXPECT_EQ(profile.SessionIndex(), 0);
+  EXPECT_EQ(profile.RegisterDate(), 0);
+  profile.DeleteAllData();  // no file: nothing to do
+  EXPECT_FALSE(std::filesystem::exists(ProfileFile()));
+}
+
+TEST_F(PlayerProfileTest, GuidUserIdsAreFreshLowerCaseGroupedHex) {
+  GUIDAsUserIdProvider provider;
+  const std::string first = provider.Provide();
+  const std::string second = provider.Provide();
+  EXPECT_NE(first, second);
+  for (const std::string& id : {first, second}) {
+    SCOPED_TRACE(id);
+    ASSERT_EQ(id.size(), 36u);
+    for (std::size_t i = 0; i < id.size(); ++i) {
+      if (i == 8 || i == 13 || i == 18 || i == 23) {
+        EXPECT_EQ(id[i], '-');
+      } else {
+        EXPECT_TRUE((id[i] >= '0' && id[i] <= '9') || (id[i] >= 'a' && id[i] <= 'f'));
+      }
+    }
+    EXPECT_TRUE(dreeve::Guid::Parse(id).has_value());
+  }
+}
+
+}  // namespace
+}  // namespace AnalyticsTest
