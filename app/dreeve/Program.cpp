@@ -1,15 +1,16 @@
 #include "app/dreeve/Program.h"
 
 #include <CLI/CLI.hpp>
-
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <thread>
 
 #include "app/dreeve/Boot.h"
+#include "app/dreeve/GameStatus.h"
 #include "app/dreeve/InputRouting.h"
 #include "app/dreeve/InputScript.h"
 #include "engine/core/Engine.h"
@@ -19,14 +20,11 @@
 
 namespace dreeve::app {
 
-int ParseCommandLine(int argc, const char* const* argv, ProgramOptions& options, std::ostream& out,
-                     std::ostream& err) {
+int ParseCommandLine(int argc, const char* const* argv, ProgramOptions& options, std::ostream& out, std::ostream& err) {
   CLI::App cli{"dreeve: runs the game headless on authored content"};
   cli.add_option("--content", options.content, "content folder (holds catalog.json)")->capture_default_str();
-  cli.add_option("--data", options.data, "persistent data folder (saves, profile, preferences)")
-      ->capture_default_str();
-  auto* seconds = cli.add_option("--seconds", options.seconds, "simulated seconds to run")
-                      ->check(CLI::PositiveNumber);
+  cli.add_option("--data", options.data, "persistent data folder (saves, profile, preferences)")->capture_default_str();
+  auto* seconds = cli.add_option("--seconds", options.seconds, "simulated seconds to run")->check(CLI::PositiveNumber);
   auto* frames =
       cli.add_option("--frames", options.frames, "frames to run (60 per simulated second)")->check(CLI::PositiveNumber);
   seconds->excludes(frames);
@@ -39,13 +37,15 @@ int ParseCommandLine(int argc, const char* const* argv, ProgramOptions& options,
     out << cli.help();
     return 0;
   } catch (const CLI::ParseError& e) {
-    err << "dreeve: " << e.what() << "\n" << "Run with --help for usage.\n";
+    err << "dreeve: " << e.what() << "\n"
+        << "Run with --help for usage.\n";
     return 2;
   }
   return -1;
 }
 
 int Run(const ProgramOptions& options, std::ostream& out, std::ostream& err) {
+  const auto runStart = std::chrono::steady_clock::now();
   InputScript script;
   if (!options.input.empty()) {
     try {
@@ -64,9 +64,22 @@ int Run(const ProgramOptions& options, std::ostream& out, std::ostream& err) {
   }
 
   Random::InitState(options.seed);
+  // Until gameplay runs, an error in the log means the start-up has stopped for good (its steps
+  // never retry), so the run ends there with the error instead of idling to the end.
+  auto startupLog = std::make_unique<LogCapture>();
   Engine engine;
   engine.Info().persistentDataPath = std::filesystem::absolute(options.data).string();
   if (!BootContent(engine, options, err)) return 1;
+  const auto startupFailure = [&]() -> const LogEntry* {
+    if (startupLog == nullptr) return nullptr;
+    for (const LogEntry& entry : startupLog->Entries())
+      if (entry.level == LogLevel::Error) return &entry;
+    return nullptr;
+  };
+  if (const LogEntry* failure = startupFailure()) {
+    err << "dreeve: the start-up failed: " << failure->message << "\n";
+    return 1;
+  }
 
   const double dt = 1.0 / kFrameRate;
   std::int64_t totalFrames = options.frames.value_or(0);
@@ -79,14 +92,33 @@ int Run(const ProgramOptions& options, std::ostream& out, std::ostream& err) {
   bool quit = false;
   for (; frame < totalFrames && !quit; ++frame) {
     const double now = static_cast<double>(frame) * dt;
-    while (next < script.events.size() && script.events[next].at <= now + 1e-9) RouteInput(engine, script.events[next++], out);
-    if (engine.QuitRequested()) break;
+    while (next < script.events.size() && script.events[next].at <= now + 1e-9)
+      RouteInput(engine, script.events[next++], out);
+    if (engine.QuitRequested()) {
+      quit = true;
+      break;
+    }
 
     engine.Tick(static_cast<float>(dt));
 
+    if (startupLog != nullptr) {
+      if (const LogEntry* failure = startupFailure()) {
+        err << "dreeve: the start-up failed: " << failure->message << "\n";
+        engine.NotifyQuit();
+        return 1;
+      }
+      if (ReadGameStatus().InGameplay()) {
+        startupLog.reset();
+        const double sinceStart =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - runStart).count();
+        out << "dreeve: gameplay started at frame " << frame + 1 << " (" << static_cast<long long>(sinceStart)
+            << " ms after the run began)\n";
+      }
+    }
     if ((frame + 1) % static_cast<std::int64_t>(kFrameRate) == 0) {
       out << "t=" << (frame + 1) / static_cast<std::int64_t>(kFrameRate) << "s frame=" << frame + 1
-          << " scene=" << engine.ActiveScene().Name() << " components=" << engine.ComponentCount() << "\n";
+          << " scene=" << engine.ActiveScene().Name() << ReadGameStatus().Describe()
+          << " components=" << engine.ComponentCount() << "\n";
     }
     if (options.realtime) {
       std::this_thread::sleep_until(wallStart + std::chrono::duration<double>((frame + 1) * dt));
@@ -94,10 +126,10 @@ int Run(const ProgramOptions& options, std::ostream& out, std::ostream& err) {
     quit = engine.QuitRequested();
   }
   engine.NotifyQuit();
-  const double wallMs =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+  const double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
   out << "dreeve: ran " << frame << " frames (" << static_cast<double>(frame) / kFrameRate << " simulated s) in "
       << static_cast<long long>(wallMs) << " ms" << (quit ? ", quit by script" : "") << "\n";
+  if (startupLog != nullptr) out << "dreeve: the game did not reach gameplay in this run\n";
   return 0;
 }
 

@@ -93,6 +93,24 @@ void GameObject::SetActive(bool active) {
   }
 }
 
+namespace {
+
+// Awake and OnEnable run while objects are made, often at the end of a construction batch (a
+// destructor): a hook that throws there is logged like any other hook and the activation goes on,
+// instead of unwinding through the scene load that made the object.
+template <class F>
+void LoggedOnThrow(F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    Log::Error(std::string("Unhandled exception: ") + e.what());
+  } catch (...) {
+    Log::Error("Unhandled exception of an unknown type");
+  }
+}
+
+}  // namespace
+
 void GameObject::RunActivation() {
   Ref<GameObject> self(this);
   // Index loops: hooks may add components or children while we walk.
@@ -103,11 +121,11 @@ void GameObject::RunActivation() {
     Ref<Component> alive(c);
     if (!c->awoken_) {
       c->awoken_ = true;
-      c->Awake();
+      LoggedOnThrow([c] { c->Awake(); });
     }
     if (alive && self && c->enabled_ && !c->live_ && activeInHierarchy()) {
       c->live_ = true;
-      c->OnEnable();
+      LoggedOnThrow([c] { c->OnEnable(); });
     }
   }
   for (std::size_t i = 0; self && i < children_.size(); ++i) {
@@ -166,8 +184,12 @@ void DontDestroyOnLoad(GameObject* object) {
   if (object != nullptr) Engine::Current().KeepAcrossLoads(object);
 }
 
-ConstructionBatch::ConstructionBatch() { Engine::Current().BeginBatch(); }
-ConstructionBatch::~ConstructionBatch() { Finish(); }
+ConstructionBatch::ConstructionBatch() {
+  Engine::Current().BeginBatch();
+}
+ConstructionBatch::~ConstructionBatch() {
+  Finish();
+}
 void ConstructionBatch::Finish() {
   if (finished_) return;
   finished_ = true;

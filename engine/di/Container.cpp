@@ -120,6 +120,19 @@ void* Container::TryResolveType(const std::type_info& type) {
   return nullptr;
 }
 
+void* Container::FindCreatedType(const std::type_info& type) {
+  if (disposed_) return nullptr;
+  const std::function<void*(void*)>* cast = nullptr;
+  if (Registration* r = Find(type, &cast)) {
+    void* made = r->kind == Registration::Kind::Instance ? r->instance : r->created;
+    if (made == nullptr) return nullptr;
+    if (r->asObject && !Object::IsAlive(r->instanceId)) return nullptr;
+    return (*cast)(made);
+  }
+  if (Container* parent = Parent()) return parent->FindCreatedType(type);
+  return nullptr;
+}
+
 void* Container::ResolveType(const std::type_info& type) {
   void* p = TryResolveType(type);
   if (p == nullptr) throw ResolveError("No registration for " + ResolveError::TypeName(type));

@@ -46,6 +46,15 @@ class Container final : public IObjectResolver {
   void InjectGameObject(GameObject& root) override;
   void InjectInjectables(GameObject& root) override;
 
+  /// The single instance served as T when it has already been made (here or in a parent), else
+  /// null. Unlike `TryResolve` it never creates anything, so observers (a status display, tests)
+  /// cannot change the order of first resolutions. For the current call only.
+  template <class T>
+  T* FindCreated() {
+    return static_cast<T*>(FindCreatedType(typeid(T)));
+  }
+  void* FindCreatedType(const std::type_info& type);
+
   void* ResolveType(const std::type_info& type) override;
   void* TryResolveType(const std::type_info& type) override;
   void InjectPlain(const std::type_info& type, void* object) override;

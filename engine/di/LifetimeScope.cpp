@@ -37,11 +37,13 @@ LifetimeScope::~LifetimeScope() {
 }
 
 LifetimeScope* LifetimeScope::FindByTypeName(const std::string& typeName) {
+  // A scope of a class derived from the named one is of that type too.
+  const TypeInfo* wanted = TypeRegistry::Global().Find(typeName);
+  if (wanted == nullptr) return nullptr;
   for (const auto& s : LiveScopes()) {
     LifetimeScope* scope = s.Get();
     if (scope == nullptr || scope->IsDestroying()) continue;
-    const TypeInfo* type = TypeRegistry::Global().TypeOf(*scope);
-    if (type != nullptr && type->name == typeName) return scope;
+    if (wanted->IsInstance(scope)) return scope;
   }
   return nullptr;
 }

@@ -46,7 +46,8 @@ class LifetimeScope : public Component {
   /// Disposes the container (as destruction does); the scope can be built again.
   void DisposeContainer();
 
-  /// The first live, built-or-not scope whose registered content type name is `typeName`, or null.
+  /// The first live, built-or-not scope of the registered content type `typeName` (or of a class
+  /// derived from it), or null.
   static LifetimeScope* FindByTypeName(const std::string& typeName);
 
  protected:

@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "game/combat/IEnemyCharacterBrain.h"
 #include "game/combat/LookAtTargetComponent.h"
+#include "game/player/ICharacterState.h"
 
 namespace Combat {
 
@@ -23,6 +24,26 @@ class LookAtTargetSelector : public dreeve::Component {
   dreeve::Ref<IEnemyCharacterBrain> Target() const { return target_; }
   void SetTarget(dreeve::Ref<IEnemyCharacterBrain> target) { target_ = target; }
   bool HasTarget() const { return static_cast<bool>(target_); }
+
+  /// Dot product of the aim's forward axis with the direction to the target from which the
+  /// target counts as in the aim cone.
+  static constexpr float AIM_CONE_DOT = 0.93f;
+
+  /// True when the selected target lives and lies in the aim cone: the unit direction from the
+  /// aim's position (the selector's own without a rig) to the target's position has a dot product
+  /// of at least `AIM_CONE_DOT` with the aim's forward axis. False without a target, with a dead
+  /// one, or with one standing at the aim itself.
+  bool TargetInAngle() {
+    IEnemyCharacterBrain* enemy = target_.Get();
+    Player::ICharacterState* enemyState = enemy != nullptr ? enemy->State() : nullptr;
+    if (enemyState == nullptr || enemyState->IsDead() || enemyState->Transform() == nullptr) return false;
+    dreeve::Transform* aim = AimTransform();
+    const dreeve::Vector3 from = aim != nullptr ? aim->Position() : transform()->Position();
+    const dreeve::Vector3 offset = enemyState->Transform()->Position() - from;
+    const float distance = glm::length(offset);
+    if (distance <= 0.00001f) return false;
+    return glm::dot(offset / distance, LookAtTargetForward()) >= AIM_CONE_DOT;
+  }
 
   /// The forward and right axes of the look-at rig's aim (world +Z and +X without a rig).
   dreeve::Vector3 LookAtTargetForward() {

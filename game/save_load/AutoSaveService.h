@@ -3,13 +3,14 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/di/IInjectable.h"
 #include "game/save_load/ISaveLoadService.h"
 
 namespace SaveLoad {
 
 /// Scene component that saves the progress when the application pauses or quits, once armed by
 /// `Init()` (authored content arms it; the game's code never does).
-class AutoSaveService : public dreeve::Component {
+class AutoSaveService : public dreeve::Component, public TolvarGames::Utils::IInjectable {
  public:
   /// Injection method; the service belongs to the global scope, which outlives every level.
   void Construct(ISaveLoadService& saveLoadService) { saveLoadService_ = &saveLoadService; }

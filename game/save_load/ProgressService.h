@@ -20,6 +20,12 @@ class ProgressService final : public IProgressService {
   dreeve::Task<> UpdateStateAsync(RecordList records, const ILoadPriority* priority) override;
   void InvokeBeforeGetState() override;
 
+  /// The ids of the registered owners, in registration order (the order the load hands records in).
+  std::vector<std::string> RegisteredIds() const {
+    std::vector<std::string> ids;
+    for (const auto& entry : haveStateObjects_) ids.push_back(entry.first);
+    return ids;
+  }
   /// The records of the last load, then of the last save.
   const RecordList& CachedState() const { return cachedState_; }
 

@@ -111,8 +111,7 @@ TEST_F(LifecycleTest, DestroyingDuringIterationSkipsTheVictimAndKeepsTheOthers) 
     DestroyImmediate(c);  // gone at once, while the update loop still holds its entry
   };
   Step(0.01f);
-  EXPECT_THAT(log, ElementsAre("A.Update", "C.OnDisable", "C.OnDestroy", "A.LateUpdate", "B.OnDisable",
-                               "B.OnDestroy"));
+  EXPECT_THAT(log, ElementsAre("A.Update", "C.OnDisable", "C.OnDestroy", "A.LateUpdate", "B.OnDisable", "B.OnDestroy"));
   EXPECT_FALSE(bRef);
 }
 
@@ -158,6 +157,18 @@ TEST_F(LifecycleTest, HookThatThrowsIsLoggedAndTheFrameGoesOn) {
   Step(0.01f);
   EXPECT_EQ(capture.Count(LogLevel::Error, "boom"), 1);
   EXPECT_THAT(log, ::testing::Contains("B.Update"));
+}
+
+TEST_F(LifecycleTest, AwakeThatThrowsWhileABatchEndsIsLoggedAndTheOthersStillWake) {
+  LogCapture capture;
+  {
+    ConstructionBatch batch;
+    GameObject::Create("A")->AddComponent<Recorder>(&log, "A")->onAwake = [] { throw std::runtime_error("bad setup"); };
+    GameObject::Create("B")->AddComponent<Recorder>(&log, "B");
+  }  // the batch ends here, in a destructor: the throw must not escape it
+  EXPECT_EQ(capture.Count(LogLevel::Error, "bad setup"), 1);
+  EXPECT_THAT(log, ::testing::Contains("B.Awake"));
+  EXPECT_THAT(log, ::testing::Contains("A.OnEnable"));
 }
 
 TEST_F(LifecycleTest, DestroyInsideOnDestroyIsProcessedTheSameFrame) {

@@ -1,0 +1,22 @@
+#include "game/combat/WeaponView.h"
+
+#include "engine/content/TypeRegistry.h"
+
+namespace Combat {
+
+void WeaponView::Shot(dreeve::Vector3 /*targetPosition*/, float /*yHeight*/) {}
+
+void WeaponView::Recharge() {
+  if (OnRecharged) OnRecharged();
+}
+
+void WeaponView::SetProjectiles(std::vector<dreeve::Ref<IProjectile>> newProjectiles) {
+  projectiles = std::move(newProjectiles);
+}
+
+}  // namespace Combat
+
+DREEVE_CONTENT_TYPES(CombatWeaponView) {
+  registry.RegisterComponent<Combat::WeaponView>("WeaponView")
+      .Field("projectileThrowers", &Combat::WeaponView::projectileThrowers);
+}

@@ -1,0 +1,135 @@
+#include "game/game_flow/GlobalDIContainer.h"
+
+#include <memory>
+#include <stdexcept>
+
+#include "engine/content/ContentCatalog.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/di/ContainerBuilder.h"
+#include "engine/di/IObjectResolver.h"
+#include "game/analytics/AnalyticAggregator.h"
+#include "game/analytics/GUIDAsUserIdProvider.h"
+#include "game/analytics/PlayerProfile.h"
+#include "game/foundation/commands/AddressableCommandDataBase.h"
+#include "game/foundation/commands/CommandRunner.h"
+#include "game/foundation/commands/ContainerCommandFactory.h"
+#include "game/foundation/injection/AssetProviderService.h"
+#include "game/foundation/pools/InstancePoolService.h"
+#include "game/foundation/state_machine/GameStateMachine.h"
+#include "game/foundation/ui/UIService.h"
+#include "game/game_data/AddressableBalanceLoaderByLabel.h"
+#include "game/game_data/BalanceAsset.h"
+#include "game/game_flow/CharactersFactory.h"
+#include "game/game_flow/GameSessionStarter.h"
+#include "game/game_flow/GameStateMachineConfigurationFactory.h"
+#include "game/game_flow/SceneLoader.h"
+#include "game/game_flow/TimelineService.h"
+#include "game/game_ui/DreeveUIFactory.h"
+#include "game/mining/BackpackService.h"
+#include "game/player/EquipmentService.h"
+#include "game/player/InputService.h"
+#include "game/player/VirtualJoystick.h"
+#include "game/save_load/DreeveSaveFilter.h"
+#include "game/save_load/ForwardJsonProvider.h"
+#include "game/save_load/LocalFileManagementProvider.h"
+#include "game/save_load/ProgressService.h"
+#include "game/save_load/SaveLoadService.h"
+
+namespace GameFlow {
+
+using dreeve::ContainerBuilder;
+using dreeve::IObjectResolver;
+
+void GlobalDIContainer::Configure(ContainerBuilder& builder) {
+  RegisterGameStateMachine(builder);
+  RegisterBaseSystems(builder);
+  RegisterAssetsProvidersAndFactories(builder);
+  RegisterBalanceLoader(builder);
+  RegisterAudioService(builder);
+  RegisterCommandRunner(builder);
+  RegisterSaveLoadServices(builder);
+  RegisterAnalyticService(builder);
+}
+
+void GlobalDIContainer::RegisterGameStateMachine(ContainerBuilder& builder) {
+  using namespace TolvarSDK::GameStateMachine;
+  builder.Register<GameStateMachineConfigurationFactory, IObjectResolver&>()
+      .As<Interfaces::IGameStateMachineConfigurationFactory>();
+  builder.Register<Implementation::GameStateMachine, Interfaces::IGameStateMachineConfigurationFactory&>()
+      .As<Interfaces::IGameStateMachine>();
+}
+
+void GlobalDIContainer::RegisterBaseSystems(ContainerBuilder& builder) {
+  builder.Register<Player::VirtualJoystick>().As<Player::IVirtualJoystick>().AsSelf();
+  builder.Register<Player::InputService, Player::IVirtualJoystick&>().As<Player::IInputService>();
+  builder.Register<Mining::BackpackService, SaveLoad::IProgressService&, GameData::IBalance&>()
+      .As<Mining::IBackpackService>();
+  builder.RegisterEntryPoint<Player::EquipmentService, SaveLoad::IProgressService&, GameData::IBalance&>()
+      .As<Player::IEquipmentService, SaveLoad::IHaveState>();
+}
+
+void GlobalDIContainer::RegisterAssetsProvidersAndFactories(ContainerBuilder& builder) {
+  builder.Register<Foundation::InstancePoolService>().As<Foundation::IInstancePoolService>();
+  builder.Register<SceneLoader>().As<ISceneLoader>();
+  builder.Register<Foundation::UIService, Foundation::IUIFactory&>().As<Foundation::IUIService>();
+  builder.Register<GameUI::DreeveUIFactory, IObjectResolver&, Player::VirtualJoystick&>().As<Foundation::IUIFactory>();
+  builder.Register<Foundation::AssetProviderService, IObjectResolver&>().As<Foundation::IAssetProvider>();
+  builder.Register<CharactersFactory, IObjectResolver&, Foundation::IAssetProvider&>().As<ICharactersFactory>();
+  builder.Register<TimelineService, Foundation::IAssetProvider&>().As<ITimelineService>();
+}
+
+void GlobalDIContainer::RegisterBalanceLoader(ContainerBuilder& builder) {
+  // Made while configuring: the loader fills this very store, which every reader resolves.
+  auto balance = std::make_unique<GameData::BalanceAsset>();
+  auto loader = std::make_unique<GameData::AddressableBalanceLoaderByLabel>("Balance", *balance);
+  builder.RegisterInstance(std::move(balance)).As<GameData::IAssetBalance, GameData::IBalance>();
+  builder.RegisterInstance(std::move(loader)).As<GameData::IBalanceLoader>();
+}
+
+void GlobalDIContainer::RegisterAudioService(ContainerBuilder& builder) {
+  (void)builder;  // the audio database, settings and service join with the audio code
+}
+
+void GlobalDIContainer::RegisterCommandRunner(ContainerBuilder& builder) {
+  using namespace TolvarGames::Command;
+  builder.Register<Assets::AddressableCommandDataBase>().As<Assets::ICommandAssetDataBase>();
+  builder.Register<Container::ContainerCommandFactory, IObjectResolver&, Assets::ICommandAssetDataBase&>()
+      .As<Interfaces::ICommandFactory>();
+  builder.Register<Implementation::CommandRunner, Interfaces::ICommandFactory&>().As<Interfaces::ICommandRunner>();
+}
+
+void GlobalDIContainer::RegisterSaveLoadServices(ContainerBuilder& builder) {
+  using namespace SaveLoad;
+  builder.Register<ProgressService>().As<IProgressService>();
+  builder.Register<DreeveSaveFilter>().As<IFileFilter>();
+  builder.Register<LocalFileManagementProvider>().As<IDataManagementProvider<std::string>>();
+  builder.Register<ForwardJsonProvider>().As<ISerializeProvider<std::string>>();
+  builder
+      .Register<SaveLoadService, IProgressService&, ISerializeProvider<std::string>&,
+                IDataManagementProvider<std::string>&, IFileFilter&>()
+      .As<ISaveLoadService>();
+}
+
+void GlobalDIContainer::RegisterAnalyticService(ContainerBuilder& builder) {
+  using namespace TolvarGames::Analytics;
+  builder.Register<GUIDAsUserIdProvider>().As<IUserIdProvider>();
+  builder.Register<PlayerProfile, IUserIdProvider&>().As<IPlayerProfile>();
+
+  auto& catalog = dreeve::Engine::Current().System<dreeve::ContentCatalog>();
+  if (!analyticServiceTemplate.RuntimeKeyIsValid())
+    throw std::runtime_error("[GlobalDIContainer] \"analyticServiceTemplate\" names no template");
+  dreeve::GameObject* analytics = catalog.Instantiate(analyticServiceTemplate.key);
+  auto* aggregator = analytics->GetComponent<AnalyticAggregator>();
+  if (aggregator == nullptr) {
+    dreeve::Destroy(analytics);
+    throw std::runtime_error("[GlobalDIContainer] the analytics template \"" + analyticServiceTemplate.key +
+                             "\" has no AnalyticAggregator");
+  }
+  dreeve::DontDestroyOnLoad(analytics);
+  builder.RegisterInstance(*aggregator).As<IAnalyticService>().AsSelf();
+
+  builder.RegisterEntryPoint<GameSessionStarter, IAnalyticService&, IPlayerProfile&>();
+}
+
+}  // namespace GameFlow

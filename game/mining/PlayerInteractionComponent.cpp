@@ -1,0 +1,13 @@
+#include "game/mining/PlayerInteractionComponent.h"
+
+#include "engine/content/TypeRegistry.h"
+
+namespace Mining {
+
+void PlayerInteractionComponent::CheckForInteractables(Player::IPlayerCharacterBrain& /*interactedCharacter*/) {}
+
+}  // namespace Mining
+
+DREEVE_CONTENT_TYPES(MiningPlayerInteractionComponent) {
+  registry.RegisterComponent<Mining::PlayerInteractionComponent>("PlayerInteractionComponent");
+}

@@ -1,0 +1,90 @@
+// Broken bundled content ends the run with the error that names what is wrong, never a crash.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/dreeve/Program.h"
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+
+namespace dreeve::app {
+namespace {
+
+using ::testing::HasSubstr;
+
+struct BadContentCase {
+  std::string name;
+  std::string file;     ///< relative to the content folder
+  std::string replace;  ///< text in that file
+  std::string with;
+  std::string error;  ///< what the error output must say
+};
+
+std::ostream& operator<<(std::ostream& os, const BadContentCase& c) {
+  return os << c.name;
+}
+
+class BadContentTest : public ::testing::TestWithParam<BadContentCase> {
+ protected:
+  void SetUp() override {
+    Log::SetConsoleEnabled(false);
+    dir = std::filesystem::temp_directory_path() / ("dreeve-bad-content-" + GetParam().name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::filesystem::copy(std::filesystem::path(DREEVE_SOURCE_DIR) / "content", dir / "content",
+                          std::filesystem::copy_options::recursive);
+    // The consent is given already, so that the start-up reaches the level at once.
+    std::filesystem::create_directories(dir / "data");
+    std::ofstream(dir / "data" / "Preferences.json") << R"({"PrivacyPolicyAcepted": {"int": 1}})";
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+
+  void Break(const BadContentCase& c) {
+    const auto path = dir / "content" / c.file;
+    std::string text = *Files::ReadAllText(path);
+    const auto at = text.find(c.replace);
+    ASSERT_NE(at, std::string::npos) << c.file << " no longer holds " << c.replace;
+    text.replace(at, c.replace.size(), c.with);
+    std::ofstream(path) << text;
+  }
+
+  std::filesystem::path dir;
+};
+
+TEST_P(BadContentTest, EndsTheRunWithANamedError) {
+  const BadContentCase& c = GetParam();
+  Break(c);
+  ProgramOptions options;
+  options.content = (dir / "content").string();
+  options.data = (dir / "data").string();
+  options.seconds = 5;
+  std::ostringstream out, err;
+  EXPECT_EQ(app::Run(options, out, err), 1) << out.str();
+  EXPECT_THAT(err.str(), HasSubstr(c.error));
+  EXPECT_THAT(out.str(), ::testing::Not(HasSubstr("gameplay started")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadContentTest,
+    ::testing::Values(BadContentCase{"LevelWithoutItsScope", "scenes/TestScene_Creative.json",
+                                     "\"name\": \"LEVEL_DI_CONTAINER\"", "\"name\": \"LevelScope\"",
+                                     "Can't find object with path: LEVEL_DI_CONTAINER"},
+                      BadContentCase{"MissingAnalyticsTemplate", "catalog.json", "\"key\": \"AnalyticService\"",
+                                     "\"key\": \"AnalyticServiceRenamed\"", "analyticServiceTemplate"},
+                      BadContentCase{"MissingGlobalScopeTemplate", "scenes/Boot.json",
+                                     "{\"asset\": \"GlobalDIContainer\"}", "{\"asset\": \"NoSuchScope\"}",
+                                     "diContainer"},
+                      BadContentCase{"LevelScopeWithoutPlayer", "scenes/TestScene_Creative.json",
+                                     "\"Player\": {\"ref\": \"Player#PlayerCharacterBrain\"}", "\"Player\": null",
+                                     "no baked \"Player\""},
+                      BadContentCase{"PlayerWithABrokenField", "scenes/TestScene_Creative.json", "\"hpMax\": 100",
+                                     "\"hpMax\": \"lots\"", "hpMax"}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace dreeve::app

@@ -1,0 +1,309 @@
+// The bundled content folder (content/ in the repository) read through the program's own registry:
+// every entry loads, every template and scene builds with its references resolved, the balance
+// passes the authoring validation, the level scene wakes into a walkable level, and the game
+// starts from the Boot scene into gameplay.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/content/ContentCatalog.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/content/TypeRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/UISystem.h"
+#include "game/game_data/BalanceDataAsset.h"
+#include "game/game_data/ConstantObject.h"
+#include "game/game_data/MaterialObject.h"
+#include "game/game_data/ToolObject.h"
+#include "game/game_data/validation/BalanceContentValidator.h"
+#include "game/player/PlayerCharacterBrain.h"
+#include "game/save_load/AutoSaveService.h"
+#include "tests/support/EngineFixture.h"
+
+namespace dreeve::test {
+namespace {
+
+namespace H = TolvarGame::Balance::Halvern;
+
+const std::filesystem::path kContent = std::filesystem::path(DREEVE_SOURCE_DIR) / "content";
+
+class BundledGameContentTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    ASSERT_TRUE(engine->System<PhysicsWorld>().LoadProjectSettings(kContent / "project.json"));
+    catalog = &engine->System<ContentCatalog>();
+    catalog->SetRegistry(TypeRegistry::Global());
+    catalog->Open(kContent);
+  }
+
+  std::vector<const CatalogEntry*> EntriesOf(CatalogEntryKind kind) const {
+    std::vector<const CatalogEntry*> found;
+    for (const CatalogEntry& e : catalog->Entries())
+      if (e.kind == kind) found.push_back(&e);
+    return found;
+  }
+
+  // An inactive holder: what is built under it exists with its references set, but nothing wakes.
+  GameObject* Holder(const std::string& name) {
+    GameObject* holder = GameObject::Create("[checking] " + name);
+    holder->SetActive(false);
+    return holder;
+  }
+
+  ContentCatalog* catalog = nullptr;
+};
+
+TEST_F(BundledGameContentTest, TheCatalogBootsTheBootSceneAndNamesWhatTheStartUpAsksFor) {
+  const CatalogEntry* first = catalog->FirstScene();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->key, "Boot");
+  const std::map<std::string, CatalogEntryKind> required = {
+      {"TestScene_Creative", CatalogEntryKind::Scene},     {"GlobalDIContainer", CatalogEntryKind::Template},
+      {"AnalyticService", CatalogEntryKind::Template},     {"GameplayHUDScreen", CatalogEntryKind::Template},
+      {"PrivacyPolicyPopup", CatalogEntryKind::Template},  {"Fiber", CatalogEntryKind::Template},
+      {"NonInteractableFiber", CatalogEntryKind::Template}};
+  for (const auto& [key, kind] : required) {
+    SCOPED_TRACE(key);
+    const CatalogEntry* entry = catalog->FindEntry(key);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->kind, kind);
+  }
+}
+
+TEST_F(BundledGameContentTest, EveryAssetLoads) {
+  const auto assets = EntriesOf(CatalogEntryKind::Asset);
+  ASSERT_FALSE(assets.empty());
+  for (const CatalogEntry* entry : assets) {
+    SCOPED_TRACE(entry->file);
+    Asset* asset = nullptr;
+    try {
+      asset = catalog->LoadAsset(entry->key);
+    } catch (const ContentError& e) {
+      ADD_FAILURE() << e.what();
+      continue;
+    }
+    ASSERT_NE(asset, nullptr);
+    catalog->Release(asset);
+  }
+}
+
+TEST_F(BundledGameContentTest, EveryTemplateBuildsWithItsReferencesResolved) {
+  const auto templates = EntriesOf(CatalogEntryKind::Template);
+  ASSERT_FALSE(templates.empty());
+  GameObject* holder = Holder("templates");
+  for (const CatalogEntry* entry : templates) {
+    SCOPED_TRACE(entry->file);
+    try {
+      EXPECT_NE(catalog->Instantiate(entry->key, holder->transform()), nullptr);
+    } catch (const ContentError& e) {
+      ADD_FAILURE() << e.what();
+    }
+  }
+  DestroyImmediate(holder);
+}
+
+TEST_F(BundledGameContentTest, BothScenesBuildWithTheirReferencesResolved) {
+  const auto scenes = EntriesOf(CatalogEntryKind::Scene);
+  ASSERT_EQ(scenes.size(), 2u);
+  for (const CatalogEntry* entry : scenes) {
+    SCOPED_TRACE(entry->file);
+    std::vector<Ref<Asset>> holds;
+    GameObject* holder = Holder(entry->key);
+    try {
+      ContentLoader loader(*catalog, &holds);
+      ConstructionBatch batch;
+      EXPECT_FALSE(loader.BuildScene(catalog->LoadJson(entry->key), entry->file, holder->transform()).empty());
+      loader.ResolveAll();
+    } catch (const ContentError& e) {
+      ADD_FAILURE() << e.what();
+    }
+    DestroyImmediate(holder);
+    for (auto& a : holds) catalog->Release(a.Get());
+  }
+}
+
+TEST_F(BundledGameContentTest, TheBalancePassesValidationWithOneStartingToolPerToolType) {
+  auto op = catalog->LoadAssetsAsync<GameData::BalanceDataAsset>("Balance");
+  const auto assets = op.WaitForCompletion();
+  ASSERT_EQ(op.OperationException(), nullptr);
+  std::vector<GameData::BalanceContentValidator::Loaded> loaded;
+  std::map<H::ToolType, std::vector<std::string>> startingTools;
+  std::vector<const H::MaterialObjectAsset*> materials;
+  for (GameData::BalanceDataAsset* a : assets) {
+    loaded.push_back({catalog->FindEntry(a->Key())->file, a});
+    if (const auto* tool = dynamic_cast<const H::ToolObjectAsset*>(a); tool && tool->RecordRef().IsAvailableFromStart())
+      startingTools[tool->RecordRef().Type].push_back(tool->RecordRef().Id());
+    if (const auto* material = dynamic_cast<const H::MaterialObjectAsset*>(a)) materials.push_back(material);
+  }
+  EXPECT_EQ(GameData::BalanceContentValidator::Validate(loaded), std::vector<std::string>{});
+
+  for (H::ToolType type : {H::ToolType::Axe, H::ToolType::Pickaxe, H::ToolType::Machete, H::ToolType::Shovel})
+    EXPECT_EQ(startingTools[type].size(), 1u) << "tool type " << static_cast<int>(type);
+  EXPECT_EQ(startingTools.count(H::ToolType::Unknown), 0u);
+
+  // Every material's pieces are templates, and the coin weighs nothing.
+  std::set<std::string> ids;
+  for (const H::MaterialObjectAsset* m : materials) {
+    SCOPED_TRACE(m->RecordRef().Id());
+    ids.insert(m->RecordRef().Id());
+    for (const std::string& key : {m->InteractablePrefabKey(), m->NonInteractablePrefabKey()}) {
+      const CatalogEntry* entry = catalog->FindEntry(key);
+      ASSERT_NE(entry, nullptr) << key;
+      EXPECT_EQ(entry->kind, CatalogEntryKind::Template) << key;
+    }
+    if (m->RecordRef().Id() == H::MaterialObject::COIN_ID) {
+      EXPECT_TRUE(m->RecordRef().IsPremium());
+    }
+  }
+  EXPECT_EQ(ids.count(H::MaterialObject::COIN_ID), 1u);
+}
+
+TEST_F(BundledGameContentTest, TheCommandLabelLoadsEmpty) {
+  auto op = catalog->LoadAssetsAsync("Command");
+  const auto assets = op.WaitForCompletion();
+  EXPECT_EQ(op.OperationException(), nullptr);
+  EXPECT_TRUE(assets.empty());
+}
+
+// The paths an input script clicks, below the UI root the views are parented to.
+TEST_F(BundledGameContentTest, TheViewsHaveTheirControlsAtTheScriptedPaths) {
+  struct Control {
+    const char* view;
+    const char* path;
+    bool joystick;
+  };
+  const Control controls[] = {
+      {"PrivacyPolicyPopup", "AcceptButton", false},
+      {"PrivacyPolicyPopup", "Links/PrivacyNoticeButton", false},
+      {"PrivacyPolicyPopup", "Links/TermsOfServiceButton", false},
+      {"GameplayHUDScreen", "RestartButton", false},
+      {"GameplayHUDScreen", "WeaponButtons/SimpleWeaponButton", false},
+      {"GameplayHUDScreen", "WeaponButtons/StakeGunButton", false},
+      {"GameplayHUDScreen", "WeaponButtons/GrenadeWeaponButton", false},
+      {"GameplayHUDScreen", "Joystick", true},
+  };
+  GameObject* root = Holder("UIRoot");
+  for (const char* view : {"PrivacyPolicyPopup", "GameplayHUDScreen"}) {
+    GameObject* instance = catalog->Instantiate(view, root->transform());
+    ASSERT_NE(instance, nullptr);
+    EXPECT_EQ(instance->Name(), view);  // the name the click paths start with
+  }
+  for (const Control& c : controls) {
+    SCOPED_TRACE(std::string(c.view) + "/" + c.path);
+    Transform* view = root->transform()->Find(c.view);
+    ASSERT_NE(view, nullptr);
+    Transform* control = view->Find(c.path);
+    ASSERT_NE(control, nullptr);
+    if (c.joystick)
+      EXPECT_NE(control->gameObject()->GetComponent<Joystick>(), nullptr);
+    else
+      EXPECT_NE(control->gameObject()->GetComponent<Button>(), nullptr);
+  }
+  DestroyImmediate(root);
+}
+
+TEST_F(BundledGameContentTest, TheLevelWakesOnAWalkableFloorAndArmsItsAutoSave) {
+  Scene* scene = catalog->LoadScene("TestScene_Creative");
+  ASSERT_NE(scene, nullptr);
+  EXPECT_EQ(scene->Name(), "TestScene_Creative");
+  ASSERT_NE(GameObject::Find("LEVEL_DI_CONTAINER"), nullptr);
+  GameObject* player = GameObject::Find("Player");
+  ASSERT_NE(player, nullptr);
+  auto* autoSave = GameObject::Find("AutoSaveService")->GetComponent<SaveLoad::AutoSaveService>();
+  ASSERT_NE(autoSave, nullptr);
+  EXPECT_FALSE(autoSave->CanInvokeSave());
+
+  Step(0.125f, 2);
+  auto* agent = player->GetComponent<NavMeshAgent>();
+  ASSERT_NE(agent, nullptr);
+  EXPECT_TRUE(agent->isOnNavMesh());
+  EXPECT_TRUE(autoSave->CanInvokeSave());
+}
+
+// The whole start-up on the bundled content, as the program runs it (consent, balance, progress,
+// the level and its scope, the HUD, the pools, the player), then a little play: walking, a pause
+// that saves, and a restart.
+TEST_F(BundledGameContentTest, TheGameStartsFromTheBootSceneIntoGameplayAndPlays) {
+  const std::filesystem::path data =
+      std::filesystem::temp_directory_path() / ("dreeve-bundled-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(data);
+  std::filesystem::create_directories(data);
+  engine->Info().persistentDataPath = data.string();
+  {
+    LogCapture log;
+    constexpr float dt = 1.f / 60.f;
+    const auto stepUntil = [&](int frames, auto&& done) {
+      for (int frame = 0; frame < frames && !done(); ++frame) Step(dt);
+      return done();
+    };
+    ASSERT_NE(catalog->LoadScene("Boot"), nullptr);
+    ASSERT_TRUE(stepUntil(120, [] { return GameObject::Find("UIRoot/PrivacyPolicyPopup/AcceptButton") != nullptr; }))
+        << "the consent popup never showed";
+    Step(dt, 5);
+    EXPECT_EQ(engine->ActiveScene().Name(), "Boot");  // nothing goes on before consent
+    ASSERT_TRUE(GameObject::Find("UIRoot/PrivacyPolicyPopup/AcceptButton")->GetComponent<Button>()->Click());
+
+    ASSERT_TRUE(stepUntil(300, [] { return GameObject::Find("UIRoot/GameplayHUDScreen") != nullptr; }))
+        << "gameplay never showed its HUD";
+    Step(dt, 30);
+    EXPECT_EQ(engine->ActiveScene().Name(), "TestScene_Creative");
+    EXPECT_TRUE(std::filesystem::exists(data / "Preferences.json"));
+    for (const char* pool : {"ObjectPool_Fiber", "ObjectPool_NonInteractableFiber"}) {
+      GameObject* root = GameObject::Find(pool);
+      ASSERT_NE(root, nullptr) << pool;
+      EXPECT_EQ(root->transform()->childCount(), 20) << pool;
+    }
+    Ref<GameObject> player = GameObject::Find("Player");
+    ASSERT_TRUE(player);
+    ASSERT_NE(player->GetComponent<Player::PlayerCharacterBrain>(), nullptr);
+    EXPECT_TRUE(player->GetComponent<NavMeshAgent>()->isOnNavMesh());
+    // The starting weapon's view hangs in the right hand.
+    ASSERT_EQ(player->transform()->Find("Rig/RightHand")->childCount(), 1);
+    EXPECT_EQ(player->transform()->Find("Rig/RightHand")->GetChild(0)->gameObject()->Name(), "WeaponView_Simple");
+
+    // The HUD's joystick walks the player forward (+z).
+    const Vector3 start = player->transform()->Position();
+    EXPECT_EQ(engine->System<UISystem>().HoldJoystick(Vector2(0, 1)), 1);
+    Step(dt, 30);
+    engine->System<UISystem>().HoldJoystick(Vector2(0, 0));
+    EXPECT_GT(player->transform()->Position().z, start.z + 1.f);
+
+    // The level armed the auto-save: a pause writes the main save.
+    engine->SetPause(true);
+    engine->SetPause(false);
+    EXPECT_TRUE(std::filesystem::exists(data / "MainSave.save"));
+
+    // Restart: the level loads again with a new player; the HUD stays.
+    GameObject* hud = GameObject::Find("UIRoot/GameplayHUDScreen");
+    ASSERT_TRUE(GameObject::Find("UIRoot/GameplayHUDScreen/RestartButton")->GetComponent<Button>()->Click());
+    ASSERT_TRUE(stepUntil(300, [&] {
+      GameObject* again = GameObject::Find("Player");
+      return !player && again != nullptr && again->GetComponent<Player::PlayerCharacterBrain>() != nullptr;
+    })) << "the restart brought no new player";
+    Step(dt, 30);
+    EXPECT_EQ(GameObject::Find("UIRoot/GameplayHUDScreen"), hud);
+    EXPECT_TRUE(GameObject::Find("Player")->GetComponent<NavMeshAgent>()->isOnNavMesh());
+
+    for (const LogEntry& entry : log.Entries()) EXPECT_NE(entry.level, LogLevel::Error) << entry.message;
+    engine->NotifyQuit();
+  }
+  engine.reset();
+  std::filesystem::remove_all(data);
+}
+
+}  // namespace
+}  // namespace dreeve::test
