@@ -7,6 +7,7 @@
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 #include "app/dreeve/Boot.h"
@@ -64,20 +65,31 @@ int Run(const ProgramOptions& options, std::ostream& out, std::ostream& err) {
   }
 
   Random::InitState(options.seed);
-  // Until gameplay runs, an error in the log means the start-up has stopped for good (its steps
-  // never retry), so the run ends there with the error instead of idling to the end.
+  // Until gameplay runs, the log tells whether the start-up has stopped for good: a start-up step
+  // that failed unhandled, or a level without its scope, never retries, so the run ends there
+  // with the errors instead of idling to the end. Errors the game recovers from (an unreadable
+  // save is reset, a profile that cannot be written stays in memory) do not stop it.
   auto startupLog = std::make_unique<LogCapture>();
   Engine engine;
   engine.Info().persistentDataPath = std::filesystem::absolute(options.data).string();
   if (!BootContent(engine, options, err)) return 1;
-  const auto startupFailure = [&]() -> const LogEntry* {
-    if (startupLog == nullptr) return nullptr;
-    for (const LogEntry& entry : startupLog->Entries())
-      if (entry.level == LogLevel::Error) return &entry;
-    return nullptr;
+  const auto startupStopped = [&] {
+    if (startupLog == nullptr) return false;
+    for (const LogEntry& entry : startupLog->Entries()) {
+      if (entry.level != LogLevel::Error) continue;
+      const std::string_view message = entry.message;
+      if (message.starts_with("Unhandled exception") || message.starts_with("Can't find object with path:"))
+        return true;
+    }
+    return false;
   };
-  if (const LogEntry* failure = startupFailure()) {
-    err << "dreeve: the start-up failed: " << failure->message << "\n";
+  const auto reportStartupFailure = [&] {
+    err << "dreeve: the start-up failed:\n";
+    for (const LogEntry& entry : startupLog->Entries())
+      if (entry.level == LogLevel::Error) err << "  " << entry.message << "\n";
+  };
+  if (startupStopped()) {
+    reportStartupFailure();
     return 1;
   }
 
@@ -102,8 +114,8 @@ int Run(const ProgramOptions& options, std::ostream& out, std::ostream& err) {
     engine.Tick(static_cast<float>(dt));
 
     if (startupLog != nullptr) {
-      if (const LogEntry* failure = startupFailure()) {
-        err << "dreeve: the start-up failed: " << failure->message << "\n";
+      if (startupStopped()) {
+        reportStartupFailure();
         engine.NotifyQuit();
         return 1;
       }

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/LoggedCall.h"
 
 namespace dreeve {
 namespace {
@@ -45,7 +46,9 @@ Engine& Engine::Current() {
   return *e;
 }
 
-Engine* Engine::TryCurrent() { return CurrentSlot(); }
+Engine* Engine::TryCurrent() {
+  return CurrentSlot();
+}
 
 Scene& Engine::CreateScene(std::string name) {
   scenes_.push_back(std::make_unique<Scene>(std::move(name)));
@@ -99,38 +102,18 @@ const std::vector<Ref<Component>>& Engine::Snapshot() {
   return snapshot_;
 }
 
-std::size_t Engine::ComponentCount() { return Snapshot().size(); }
+std::size_t Engine::ComponentCount() {
+  return Snapshot().size();
+}
 
 void Engine::ForEachLive(const std::function<void(Component&)>& fn) {
   // Copy: the callbacks may change the scene.
   const std::vector<Ref<Component>> list = Snapshot();
   for (const auto& ref : list) {
     Component* c = ref.Get();
-    if (c != nullptr && c->live_ && !c->IsDestroying()) {
-      try {
-        fn(*c);
-      } catch (const std::exception& e) {
-        Log::Error(std::string("Unhandled exception: ") + e.what());
-      }
-    }
+    if (c != nullptr && c->live_ && !c->IsDestroying()) LoggedCall([&] { fn(*c); });
   }
 }
-
-namespace {
-
-// A hook that throws is logged and the frame goes on, as the game expects of its engine.
-template <class F>
-void Guarded(F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    Log::Error(std::string("Unhandled exception: ") + e.what());
-  } catch (...) {
-    Log::Error("Unhandled exception of an unknown type");
-  }
-}
-
-}  // namespace
 
 template <class Pred, class Call>
 void Engine::RunPhase(Pred&& pred, Call&& call) {
@@ -139,7 +122,7 @@ void Engine::RunPhase(Pred&& pred, Call&& call) {
   const std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = list[i].Get();
-    if (c != nullptr && c->live_ && !c->IsDestroying() && pred(*c)) Guarded([&] { call(*c); });
+    if (c != nullptr && c->live_ && !c->IsDestroying() && pred(*c)) LoggedCall([&] { call(*c); });
   }
   iterating_ = false;
 }
@@ -155,7 +138,7 @@ void Engine::Tick(float dt) {
   auto started = [](const Component& c) { return c.started_; };
 
   // 1. Frame start.
-  for (std::size_t i = 0; i < systems_.size(); ++i) Guarded([&] { systems_[i].system->FrameStart(); });
+  for (std::size_t i = 0; i < systems_.size(); ++i) LoggedCall([&] { systems_[i].system->FrameStart(); });
 
   // 2. Fixed steps.
   t.fixedAccumulator += t.deltaTime;
@@ -165,7 +148,7 @@ void Engine::Tick(float dt) {
     t.fixedTime += step;
     t.inFixedStep = true;
     RunPhase(started, [](Component& c) { c.FixedUpdate(); });
-    for (std::size_t i = 0; i < systems_.size(); ++i) Guarded([&] { systems_[i].system->FixedStep(); });
+    for (std::size_t i = 0; i < systems_.size(); ++i) LoggedCall([&] { systems_[i].system->FixedStep(); });
     t.inFixedStep = false;
   }
 
@@ -177,22 +160,22 @@ void Engine::Tick(float dt) {
              c.Start();
            });
   RunPhase(started, [](Component& c) { c.Update(); });
-  for (std::size_t i = 0; i < systems_.size(); ++i) Guarded([&] { systems_[i].system->Update(); });
+  for (std::size_t i = 0; i < systems_.size(); ++i) LoggedCall([&] { systems_[i].system->Update(); });
 
   // 4. LateUpdate.
   RunPhase(started, [](Component& c) { c.LateUpdate(); });
-  for (std::size_t i = 0; i < systems_.size(); ++i) Guarded([&] { systems_[i].system->LateUpdate(); });
+  for (std::size_t i = 0; i < systems_.size(); ++i) LoggedCall([&] { systems_[i].system->LateUpdate(); });
 
   // 5. End of frame.
-  for (std::size_t i = 0; i < systems_.size(); ++i) Guarded([&] { systems_[i].system->EndOfFrame(); });
+  for (std::size_t i = 0; i < systems_.size(); ++i) LoggedCall([&] { systems_[i].system->EndOfFrame(); });
   ProcessDestroys();
   while (!endOfFrameQueue_.empty()) {
     auto work = std::move(endOfFrameQueue_);
     endOfFrameQueue_.clear();
-    for (auto& w : work) Guarded(w);
+    for (auto& w : work) LoggedCall(w);
     ProcessDestroys();
   }
-  for (std::size_t i = 0; i < systems_.size(); ++i) Guarded([&] { systems_[i].system->AfterEndOfFrame(); });
+  for (std::size_t i = 0; i < systems_.size(); ++i) LoggedCall([&] { systems_[i].system->AfterEndOfFrame(); });
 }
 
 void Engine::QueueDestroy(Object* object) {
@@ -304,7 +287,9 @@ void Engine::EndBatch() {
     if (r && r->activeInHierarchy() && !r->IsDestroying()) r->RunActivation();
 }
 
-void Engine::AddBatchRoot(GameObject* go) { batchRoots_.emplace_back(go); }
+void Engine::AddBatchRoot(GameObject* go) {
+  batchRoots_.emplace_back(go);
+}
 
 void Engine::SetFocus(bool focused) {
   focused_ = focused;
@@ -326,6 +311,8 @@ void Engine::NotifyQuit() {
   quitting_.Raise();
 }
 
-void DestroyImmediate(Object* object) { Engine::Current().DestroyNow(object); }
+void DestroyImmediate(Object* object) {
+  Engine::Current().DestroyNow(object);
+}
 
 }  // namespace dreeve

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/LoggedCall.h"
 #include "engine/core/Scene.h"
 
 namespace dreeve {
@@ -93,24 +94,6 @@ void GameObject::SetActive(bool active) {
   }
 }
 
-namespace {
-
-// Awake and OnEnable run while objects are made, often at the end of a construction batch (a
-// destructor): a hook that throws there is logged like any other hook and the activation goes on,
-// instead of unwinding through the scene load that made the object.
-template <class F>
-void LoggedOnThrow(F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    Log::Error(std::string("Unhandled exception: ") + e.what());
-  } catch (...) {
-    Log::Error("Unhandled exception of an unknown type");
-  }
-}
-
-}  // namespace
-
 void GameObject::RunActivation() {
   Ref<GameObject> self(this);
   // Index loops: hooks may add components or children while we walk.
@@ -121,11 +104,12 @@ void GameObject::RunActivation() {
     Ref<Component> alive(c);
     if (!c->awoken_) {
       c->awoken_ = true;
-      LoggedOnThrow([c] { c->Awake(); });
+      // Often at the end of a construction batch (a destructor): a throw must not escape.
+      LoggedCall([c] { c->Awake(); });
     }
     if (alive && self && c->enabled_ && !c->live_ && activeInHierarchy()) {
       c->live_ = true;
-      LoggedOnThrow([c] { c->OnEnable(); });
+      LoggedCall([c] { c->OnEnable(); });
     }
   }
   for (std::size_t i = 0; self && i < children_.size(); ++i) {

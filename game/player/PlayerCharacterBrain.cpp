@@ -1,6 +1,7 @@
 #include "game/player/PlayerCharacterBrain.h"
 
 #include <exception>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -28,13 +29,17 @@ bool IsLive(Combat::IEnemyCharacterBrain* target) {
 }
 
 /// Instantiates the weapon view for `owner`. Not bound to the owner, so that a view which
-/// arrives after the owner is gone is released here instead of lying ownerless in the scene.
+/// arrives after the owner is gone is released here instead of lying ownerless in the scene. A
+/// template without a `WeaponView` on its root is released too and fails naming the template.
 dreeve::Task<Combat::WeaponView*> LoadWeaponView(Foundation::IAssetProvider& assetProvider, std::string key,
                                                  dreeve::Ref<dreeve::Component> owner) {
-  Combat::WeaponView* view =
-      co_await assetProvider.InstantiateAsync<Combat::WeaponView>(std::move(key), dreeve::Vector3(0.f));
-  if (view != nullptr && !owner) {
-    assetProvider.ReleaseInstance(view->gameObject());
+  dreeve::GameObject* instance = co_await assetProvider.InstantiateAsyncObject(key, dreeve::Vector3(0.f));
+  if (instance == nullptr) co_return nullptr;
+  auto* view = instance->GetComponent<Combat::WeaponView>();
+  if (view == nullptr || !owner) {
+    assetProvider.ReleaseInstance(instance);
+    if (view == nullptr)
+      throw std::runtime_error("the template '" + key + "' of \"WeaponPrefabReference\" has no WeaponView on its root");
     co_return nullptr;
   }
   co_return view;

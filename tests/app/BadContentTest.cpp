@@ -86,5 +86,24 @@ INSTANTIATE_TEST_SUITE_P(
                                      "\"hpMax\": \"lots\"", "hpMax"}),
     [](const auto& info) { return info.param.name; });
 
+// Errors the game recovers from are not a failed start-up: an unreadable save is logged, reset,
+// and the game starts from the initial state.
+TEST(RecoverableStartupErrorTest, AnUnreadableSaveIsResetAndTheGameStillStarts) {
+  Log::SetConsoleEnabled(false);
+  const auto dir = std::filesystem::temp_directory_path() / "dreeve-unreadable-save";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "data");
+  std::ofstream(dir / "data" / "Preferences.json") << R"({"PrivacyPolicyAcepted": {"int": 1}})";
+  std::ofstream(dir / "data" / "MainSave.save") << "{";
+  ProgramOptions options;
+  options.content = std::string(DREEVE_SOURCE_DIR) + "/content";
+  options.data = (dir / "data").string();
+  options.seconds = 3;
+  std::ostringstream out, err;
+  EXPECT_EQ(app::Run(options, out, err), 0) << err.str();
+  EXPECT_THAT(out.str(), HasSubstr("gameplay started"));
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace dreeve::app

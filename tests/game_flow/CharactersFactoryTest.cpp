@@ -19,9 +19,7 @@ class CharactersFactoryTest : public ContentTest {
  protected:
   void SetUp() override {
     ContentTest::SetUp();
-    OpenFixture("level");
-    dreeve::ContentCatalog::Current().LoadScene("TestScene_Creative");
-    engine->System<dreeve::NavMeshSystem>().BuildNavMesh();
+    LoadLevelFixture();
     BuildContainer();
     factory = &container->Resolve<GameFlow::ICharactersFactory>();
     playerObject = dreeve::GameObject::Find("Player");

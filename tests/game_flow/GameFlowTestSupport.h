@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/di/Container.h"
 #include "engine/di/ContainerBuilder.h"
+#include "engine/nav/NavMeshSystem.h"
 #include "game/player/IInputService.h"
 #include "tests/support/EngineFixture.h"
 
@@ -41,6 +42,12 @@ class ContentTest : public dreeve::test::EngineTest {
   void OpenFixture(const std::string& name) {
     dreeve::ContentCatalog::Current().Open(std::filesystem::path(DREEVE_SOURCE_DIR) / "tests" / "fixtures" /
                                            "game_flow" / name);
+  }
+  /// The level fixture's "TestScene_Creative" loaded at once, with its navigation mesh built.
+  void LoadLevelFixture() {
+    OpenFixture("level");
+    dreeve::ContentCatalog::Current().LoadScene("TestScene_Creative");
+    engine->System<dreeve::NavMeshSystem>().BuildNavMesh();
   }
   void TearDown() override {
     container.reset();

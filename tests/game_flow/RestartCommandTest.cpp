@@ -49,9 +49,7 @@ class RestartCommandTest : public ContentTest {
  protected:
   void SetUp() override {
     ContentTest::SetUp();
-    OpenFixture("level");
-    dreeve::ContentCatalog::Current().LoadScene("TestScene_Creative");
-    engine->System<dreeve::NavMeshSystem>().BuildNavMesh();
+    LoadLevelFixture();
     dreeve::ContainerBuilder builder;
     RegisterPlayerServices(builder, false);
     builder.Register<CountingSceneLoader>().As<GameFlow::ISceneLoader>().AsSelf();

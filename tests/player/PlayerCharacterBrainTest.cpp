@@ -444,6 +444,18 @@ TEST_F(PlayerCharacterBrainTest, WeaponWithoutAViewStillAimsCoolsDownAndAttacks)
   EXPECT_FLOAT_EQ(brain->AttackCooldown(), 0.5f);
 }
 
+TEST_F(PlayerCharacterBrainTest, AViewTemplateWithoutItsViewIsReleasedAndNamedAndTheWeaponWorksWithoutIt) {
+  auto* broken = catalog->LoadAsset<Combat::WeaponData>("Weapon_Broken");
+  dreeve::LogCapture capture;
+  MakeConstructedPlayer(broken);
+  EXPECT_EQ(brain->InstancedWeaponView(), nullptr);
+  EXPECT_EQ(catalog->InstanceCount(), 0u) << "the instance without a view was left in the scene";
+  EXPECT_EQ(capture.Count(dreeve::LogLevel::Error, "'Pebble' of \"WeaponPrefabReference\" has no WeaponView"), 1);
+  Select(MakeEnemy(4));
+  Step(kFrame, 4);
+  EXPECT_TRUE(animator->GetBool("IsAttacking"));
+}
+
 TEST_F(PlayerCharacterBrainTest, NoWeaponNeverShowsAnythingAndGoesOnToMining) {
   MakeConstructedPlayer(nullptr);
   Select(MakeEnemy(4));
