@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "app/dreeve/Boot.h"
 #include "app/dreeve/GameStatus.h"
@@ -73,9 +74,12 @@ int Run(const ProgramOptions& options, std::ostream& out, std::ostream& err) {
   Engine engine;
   engine.Info().persistentDataPath = std::filesystem::absolute(options.data).string();
   if (!BootContent(engine, options, err)) return 1;
+  std::size_t linesChecked = 0;  // each line is looked at once, however long the start-up waits
   const auto startupStopped = [&] {
     if (startupLog == nullptr) return false;
-    for (const LogEntry& entry : startupLog->Entries()) {
+    const std::vector<LogEntry>& entries = startupLog->Entries();
+    for (; linesChecked < entries.size(); ++linesChecked) {
+      const LogEntry& entry = entries[linesChecked];
       if (entry.level != LogLevel::Error) continue;
       const std::string_view message = entry.message;
       if (message.starts_with("Unhandled exception") || message.starts_with("Can't find object with path:"))

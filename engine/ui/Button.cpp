@@ -1,24 +1,14 @@
 #include "engine/ui/Button.h"
 
-#include <exception>
-#include <string>
+#include <string_view>
 #include <utility>
 
-#include "engine/core/Log.h"
+#include "engine/core/LoggedCall.h"
 
 namespace dreeve {
 namespace {
 
-template <class F>
-void GuardedListener(F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    Log::Error(std::string("[Button] a click listener failed: ") + e.what());
-  } catch (...) {
-    Log::Error("[Button] a click listener failed with an unknown exception");
-  }
-}
+constexpr std::string_view kListenerFailed = "[Button] a click listener failed";
 
 }  // namespace
 
@@ -34,8 +24,8 @@ bool Button::Click() {
   const Ref<Button> self(this);
   // A failing listener is the game's fault, not the click's: log it and finish the click, so that
   // the waiting routines still resume and the caller (the input script, the frame) goes on.
-  GuardedListener([&] { authoredOnClick_.Invoke(); });
-  if (self) GuardedListener([&] { onClick_.Raise(); });
+  LoggedCall([&] { authoredOnClick_.Invoke(); }, kListenerFailed);
+  if (self) LoggedCall([&] { onClick_.Raise(); }, kListenerFailed);
   if (waiting) waiting->TrySetResult();
   return true;
 }

@@ -11,6 +11,7 @@
 #include "app/dreeve/Program.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "tests/support/TempFolder.h"
 
 namespace dreeve::app {
 namespace {
@@ -33,16 +34,12 @@ class BadContentTest : public ::testing::TestWithParam<BadContentCase> {
  protected:
   void SetUp() override {
     Log::SetConsoleEnabled(false);
-    dir = std::filesystem::temp_directory_path() / ("dreeve-bad-content-" + GetParam().name);
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
     std::filesystem::copy(std::filesystem::path(DREEVE_SOURCE_DIR) / "content", dir / "content",
                           std::filesystem::copy_options::recursive);
     // The consent is given already, so that the start-up reaches the level at once.
     std::filesystem::create_directories(dir / "data");
     std::ofstream(dir / "data" / "Preferences.json") << R"({"PrivacyPolicyAcepted": {"int": 1}})";
   }
-  void TearDown() override { std::filesystem::remove_all(dir); }
 
   void Break(const BadContentCase& c) {
     const auto path = dir / "content" / c.file;
@@ -53,7 +50,7 @@ class BadContentTest : public ::testing::TestWithParam<BadContentCase> {
     std::ofstream(path) << text;
   }
 
-  std::filesystem::path dir;
+  dreeve::test::TempFolder dir{"dreeve-bad-content"};
 };
 
 TEST_P(BadContentTest, EndsTheRunWithANamedError) {
@@ -90,8 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
 // and the game starts from the initial state.
 TEST(RecoverableStartupErrorTest, AnUnreadableSaveIsResetAndTheGameStillStarts) {
   Log::SetConsoleEnabled(false);
-  const auto dir = std::filesystem::temp_directory_path() / "dreeve-unreadable-save";
-  std::filesystem::remove_all(dir);
+  const dreeve::test::TempFolder dir("dreeve-unreadable-save");
   std::filesystem::create_directories(dir / "data");
   std::ofstream(dir / "data" / "Preferences.json") << R"({"PrivacyPolicyAcepted": {"int": 1}})";
   std::ofstream(dir / "data" / "MainSave.save") << "{";
@@ -102,7 +98,6 @@ TEST(RecoverableStartupErrorTest, AnUnreadableSaveIsResetAndTheGameStillStarts) 
   std::ostringstream out, err;
   EXPECT_EQ(app::Run(options, out, err), 0) << err.str();
   EXPECT_THAT(out.str(), HasSubstr("gameplay started"));
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "app/dreeve/Program.h"
 #include "engine/core/Log.h"
+#include "tests/support/TempFolder.h"
 
 namespace dreeve::app {
 namespace {
@@ -24,14 +25,11 @@ class PlayScenarioTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Log::SetConsoleEnabled(false);
-    dir = std::filesystem::temp_directory_path() / "dreeve-play-scenario";
-    std::filesystem::remove_all(dir);
     options.content = std::string(DREEVE_SOURCE_DIR) + "/content";
     options.input = std::string(DREEVE_SOURCE_DIR) + "/scripts/play-input.json";
     options.data = (dir / "data").string();
     options.seconds = 30;  // as scripts/play runs it
   }
-  void TearDown() override { std::filesystem::remove_all(dir); }
 
   std::string Launch() {
     std::ostringstream out, err;
@@ -65,7 +63,7 @@ class PlayScenarioTest : public ::testing::Test {
     return positions;
   }
 
-  std::filesystem::path dir;
+  dreeve::test::TempFolder dir{"dreeve-play-scenario"};
   ProgramOptions options;
 };
 

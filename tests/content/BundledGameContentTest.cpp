@@ -32,6 +32,7 @@
 #include "game/player/PlayerCharacterBrain.h"
 #include "game/save_load/AutoSaveService.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/TempFolder.h"
 
 namespace dreeve::test {
 namespace {
@@ -238,11 +239,8 @@ TEST_F(BundledGameContentTest, TheLevelWakesOnAWalkableFloorAndArmsItsAutoSave) 
 // the level and its scope, the HUD, the pools, the player), then a little play: walking, a pause
 // that saves, and a restart.
 TEST_F(BundledGameContentTest, TheGameStartsFromTheBootSceneIntoGameplayAndPlays) {
-  const std::filesystem::path data =
-      std::filesystem::temp_directory_path() / ("dreeve-bundled-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(data);
-  std::filesystem::create_directories(data);
-  engine->Info().persistentDataPath = data.string();
+  const dreeve::test::TempFolder data("dreeve-bundled");
+  engine->Info().persistentDataPath = data.Path().string();
   {
     LogCapture log;
     constexpr float dt = 1.f / 60.f;
@@ -302,7 +300,6 @@ TEST_F(BundledGameContentTest, TheGameStartsFromTheBootSceneIntoGameplayAndPlays
     engine->NotifyQuit();
   }
   engine.reset();
-  std::filesystem::remove_all(data);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/di/LifetimeScope.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/TempFolder.h"
 
 namespace GameFlow::test {
 
@@ -24,16 +25,8 @@ class GameRunTest : public dreeve::test::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    dataFolder = std::filesystem::temp_directory_path() /
-                 ("dreeve-game-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dataFolder);
-    std::filesystem::create_directories(dataFolder);
     contentFolder = std::filesystem::path(DREEVE_SOURCE_DIR) / "content";
     Prepare();
-  }
-  void TearDown() override {
-    EngineTest::TearDown();
-    std::filesystem::remove_all(dataFolder);
   }
 
   /// A fresh engine, as a second launch: the data folder stays.
@@ -76,12 +69,12 @@ class GameRunTest : public dreeve::test::EngineTest {
     return done();
   }
 
-  std::filesystem::path dataFolder;
+  dreeve::test::TempFolder dataFolder{"dreeve-game"};
   std::filesystem::path contentFolder;
 
  private:
   void Prepare() {
-    engine->Info().persistentDataPath = dataFolder.string();
+    engine->Info().persistentDataPath = dataFolder.Path().string();
     engine->System<dreeve::PhysicsWorld>().LoadProjectSettings(contentFolder / "project.json");
   }
 };

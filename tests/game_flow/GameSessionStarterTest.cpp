@@ -14,6 +14,7 @@
 #include "game/analytics/PlayerProfile.h"
 #include "game/game_flow/GameSessionStarter.h"
 #include "tests/game_flow/GameFlowTestSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace GameFlowTest {
 namespace {
@@ -26,9 +27,6 @@ class GameSessionStarterTest : public ContentTest {
  protected:
   void SetUp() override {
     ContentTest::SetUp();
-    folder = std::filesystem::temp_directory_path() / ("dreeve_game_flow_" + std::to_string(::getpid()) + "_" +
-                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder / "data");
     std::filesystem::create_directories(folder / "content");
     engine->Info().persistentDataPath = (folder / "data").string();
@@ -47,12 +45,7 @@ class GameSessionStarterTest : public ContentTest {
     container = builder.Build();
     profile = &container->Resolve<IPlayerProfile>();
   }
-  void TearDown() override {
-    ContentTest::TearDown();
-    std::filesystem::remove_all(folder);
-  }
-
-  std::filesystem::path folder;
+  dreeve::test::TempFolder folder{"dreeve-session-starter"};
   AnalyticAggregator* aggregator = nullptr;
   IPlayerProfile* profile = nullptr;
 };

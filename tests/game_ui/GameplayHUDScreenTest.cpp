@@ -31,6 +31,7 @@
 #include "game/player/InputService.h"
 #include "game/player/VirtualJoystick.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/TempFolder.h"
 
 namespace GameUI::test {
 
@@ -102,10 +103,6 @@ class GameplayHUDScreenTest : public dreeve::test::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    folder = fs::temp_directory_path() / ("dreeve-hud-" + std::to_string(::getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder);
-    fs::create_directories(folder);
     dreeve::TypeRegistry& registry = dreeve::TypeRegistry::Global();
     dreeve::RegisterUIContentTypes(registry);
     Foundation::RegisterFoundationContentTypes(registry);
@@ -134,8 +131,6 @@ class GameplayHUDScreenTest : public dreeve::test::EngineTest {
     weaponHeard.Reset();
     container.reset();
     EngineTest::TearDown();
-    std::error_code ec;
-    fs::remove_all(folder, ec);
   }
   template <class TScreen>
   TScreen* Show() {
@@ -149,7 +144,7 @@ class GameplayHUDScreenTest : public dreeve::test::EngineTest {
     return t != nullptr ? t->gameObject()->GetComponent<dreeve::Button>() : nullptr;
   }
 
-  fs::path folder;
+  dreeve::test::TempFolder folder{"dreeve-hud"};
   dreeve::ContentCatalog* catalog = nullptr;
   std::vector<std::string> log;
   RecordingCommandRunner runner{log};

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -10,25 +9,17 @@
 #include <vector>
 
 #include "game/save_load/IHaveState.h"
+#include "tests/support/TempFolder.h"
 
 namespace SaveLoadTest {
 
-/// A fresh folder under the system's temporary folder, removed again at the end.
+/// A fresh folder under the system's temporary folder, removed again at the end, with helpers
+/// for the save files in it.
 class TempFolder {
  public:
-  TempFolder() {
-    static std::atomic<int> counter{0};
-    path_ = std::filesystem::temp_directory_path() /
-            ("dreeve_save_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  std::string Path() const { return path_.string(); }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
+  TempFolder() : folder_("dreeve-save") {}
+  std::string Path() const { return folder_.Path().string(); }
+  std::string File(const std::string& name) const { return (folder_ / name).string(); }
   void Write(const std::string& name, const std::string& text) const {
     std::ofstream(File(name), std::ios::binary) << text;
   }
@@ -36,7 +27,8 @@ class TempFolder {
   bool Exists(const std::string& name) const { return std::filesystem::exists(File(name)); }
   std::vector<std::string> Names() const {
     std::vector<std::string> out;
-    for (const auto& e : std::filesystem::directory_iterator(path_)) out.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(folder_.Path()))
+      out.push_back(e.path().filename().string());
     std::sort(out.begin(), out.end());
     return out;
   }
@@ -49,7 +41,7 @@ class TempFolder {
   }
 
  private:
-  std::filesystem::path path_;
+  dreeve::test::TempFolder folder_;
 };
 
 inline std::string Fixture(const std::string& name) {
