@@ -26,15 +26,35 @@ function(dreeve_link_whole target)
   target_link_libraries(${target} PRIVATE ${all_libs})
 endfunction()
 
-# dreeve_test(<target> DEPS <targets...>)
-# One GoogleTest executable per tested folder; every .cpp of the calling folder.
+# dreeve_whole_game()
+# One shared library holding every project library whole, and the program's own library, for the
+# test executables. Linked once, it keeps each test executable down to its own test code: a
+# sanitised build with every library linked statically into each of them takes gigabytes.
+function(dreeve_whole_game)
+  get_property(all_libs GLOBAL PROPERTY DREEVE_LIBRARIES)
+  list(APPEND all_libs dreeve_app)
+  set(files)
+  foreach(lib IN LISTS all_libs)
+    list(APPEND files $<TARGET_FILE:${lib}>)
+  endforeach()
+  set(stub ${CMAKE_CURRENT_BINARY_DIR}/dreeve_whole.cpp)
+  file(WRITE ${stub} "// Every object of the game comes from the project's libraries, linked whole.\n")
+  add_library(dreeve_whole SHARED ${stub})
+  target_link_options(dreeve_whole PRIVATE -Wl,--whole-archive ${files} -Wl,--no-whole-archive)
+  # Public, for the include paths and the outside libraries; a test links this library first, so
+  # the static copies after it on the link line are never pulled in.
+  target_link_libraries(dreeve_whole PUBLIC ${all_libs})
+endfunction()
+
+# dreeve_test(<target> [DEPS <targets...>])
+# One GoogleTest executable per tested folder; every .cpp of the calling folder. DEPS name what the
+# folder tests, after the whole-game library that every project object comes from.
 function(dreeve_test target)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${target} ${sources})
-  target_link_libraries(${target} PRIVATE ${ARG_DEPS} dreeve_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${target} PRIVATE dreeve_whole ${ARG_DEPS} dreeve_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${target} PRIVATE DREEVE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  dreeve_link_whole(${target})
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endfunction()
