@@ -17,13 +17,19 @@ endfunction()
 # file that nothing references, and its registrations with it.
 function(dreeve_link_whole target)
   get_property(all_libs GLOBAL PROPERTY DREEVE_LIBRARIES)
+  dreeve_link_archives_whole(${target} PRIVATE ${all_libs})
+endfunction()
+
+# dreeve_link_archives_whole(<target> <PRIVATE|PUBLIC> <libraries...>)
+# Every member of the given static libraries goes into the target, ahead of its own objects, so
+# that no member is pulled in once normally and then again whole.
+function(dreeve_link_archives_whole target visibility)
   set(files)
-  foreach(lib IN LISTS all_libs)
+  foreach(lib IN LISTS ARGN)
     list(APPEND files $<TARGET_FILE:${lib}>)
   endforeach()
-  # Before the objects, so that no member is pulled in once normally and then again whole.
   target_link_options(${target} PRIVATE -Wl,--whole-archive ${files} -Wl,--no-whole-archive)
-  target_link_libraries(${target} PRIVATE ${all_libs})
+  target_link_libraries(${target} ${visibility} ${ARGN})
 endfunction()
 
 # dreeve_whole_game()
@@ -32,18 +38,13 @@ endfunction()
 # sanitised build with every library linked statically into each of them takes gigabytes.
 function(dreeve_whole_game)
   get_property(all_libs GLOBAL PROPERTY DREEVE_LIBRARIES)
-  list(APPEND all_libs dreeve_app)
-  set(files)
-  foreach(lib IN LISTS all_libs)
-    list(APPEND files $<TARGET_FILE:${lib}>)
-  endforeach()
+  # Written only when its text changes, so that a reconfigure does not relink every test.
   set(stub ${CMAKE_CURRENT_BINARY_DIR}/dreeve_whole.cpp)
-  file(WRITE ${stub} "// Every object of the game comes from the project's libraries, linked whole.\n")
+  file(CONFIGURE OUTPUT ${stub} CONTENT "// Every object of the game comes from the project's libraries, linked whole.\n")
   add_library(dreeve_whole SHARED ${stub})
-  target_link_options(dreeve_whole PRIVATE -Wl,--whole-archive ${files} -Wl,--no-whole-archive)
   # Public, for the include paths and the outside libraries; a test links this library first, so
   # the static copies after it on the link line are never pulled in.
-  target_link_libraries(dreeve_whole PUBLIC ${all_libs})
+  dreeve_link_archives_whole(dreeve_whole PUBLIC ${all_libs} dreeve_app)
 endfunction()
 
 # dreeve_test(<target> [DEPS <targets...>])
