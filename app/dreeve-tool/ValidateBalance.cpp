@@ -4,10 +4,8 @@
 #include <vector>
 
 #include "engine/content/ContentCatalog.h"
-#include "engine/content/TypeRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "game/game_data/BalanceContentTypes.h"
 #include "game/game_data/validation/BalanceContentValidator.h"
 
 namespace DreeveTool {
@@ -15,7 +13,6 @@ namespace DreeveTool {
 int ValidateBalance(const std::filesystem::path& contentFolder, std::ostream& out, std::ostream& err) {
   dreeve::Log::SetConsoleEnabled(false);
   dreeve::Engine engine;
-  GameData::RegisterBalanceContentTypes(dreeve::TypeRegistry::Global());
   auto& catalog = engine.System<dreeve::ContentCatalog>();
   std::vector<GameData::BalanceContentValidator::Loaded> loaded;
   try {

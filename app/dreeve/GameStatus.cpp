@@ -6,13 +6,13 @@
 #include "engine/core/Transform.h"
 #include "engine/di/Container.h"
 #include "engine/di/LifetimeScope.h"
+#include "game/contracts/ICharacterBrain.h"
+#include "game/contracts/ICharacterState.h"
+#include "game/contracts/ICharactersFactory.h"
 #include "game/foundation/state_machine/GameStateMachine.h"
 #include "game/game_flow/BootstrapState.h"
 #include "game/game_flow/GameplayState.h"
-#include "game/game_flow/ICharactersFactory.h"
 #include "game/game_flow/LoadLevelState.h"
-#include "game/player/ICharacterBrain.h"
-#include "game/player/ICharacterState.h"
 
 namespace dreeve::app {
 

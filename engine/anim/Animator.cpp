@@ -424,12 +424,3 @@ void Animator::OnDisable() {
 }
 
 }  // namespace dreeve
-
-DREEVE_CONTENT_TYPES(Animation) {
-  using namespace dreeve;
-  registry.RegisterAsset<AnimatorController>("AnimatorController")
-      .Reader([](AnimatorController& c, const Json& json, ReadContext& ctx) { c.Read(json, ctx); });
-  registry.RegisterComponent<Animator>("Animator")
-      .Field("controller", &Animator::controller)
-      .Field("speed", &Animator::speed);
-}

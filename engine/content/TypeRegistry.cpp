@@ -8,19 +8,6 @@
 namespace dreeve {
 
 namespace {
-struct PendingRegistration {
-  const char* name;
-  void (*registerTypes)(TypeRegistry&);
-};
-std::vector<PendingRegistration>& Pending() {
-  static std::vector<PendingRegistration> pending;
-  return pending;
-}
-TypeRegistry*& GlobalSlot() {
-  static TypeRegistry* global = nullptr;
-  return global;
-}
-
 std::string FormatNumber(double v) {
   std::string s = std::to_string(v);
   if (s.find('.') != std::string::npos) {
@@ -46,23 +33,12 @@ TypeRegistry::TypeRegistry() {
 }
 
 TypeRegistry& TypeRegistry::Global() {
-  // Built on first use, after static initialisation recorded the blocks linked in.
-  static TypeRegistry* global = [] {
-    static TypeRegistry instance;
-    GlobalSlot() = &instance;
-    instance.AddAutoRegistrations();
-    return &instance;
-  }();
-  return *global;
+  static TypeRegistry instance;
+  return instance;
 }
 
-TypeRegistry::AutoRegistration::AutoRegistration(const char* name, void (*registerTypes)(TypeRegistry&)) {
-  Pending().push_back({name, registerTypes});
-  if (TypeRegistry* global = GlobalSlot()) registerTypes(*global);
-}
-
-void TypeRegistry::AddAutoRegistrations() {
-  for (const auto& p : Pending()) p.registerTypes(*this);
+bool TypeRegistry::BeginLibrary(std::string_view name) {
+  return libraries_.emplace(name).second;
 }
 
 TypeInfo& TypeRegistry::DeclareErased(std::string name, std::type_index type, TypeKind kind) {

@@ -3,11 +3,12 @@
 // The registry of content types: which C++ class a "type" name in content makes, and how its
 // fields are read from JSON.
 //
-// Registering types (in the .cpp of the type, or in one "<Library>ContentTypes.cpp"):
+// Registering types: each library has one registration function (see Registries.h), which
+// registers its types on `registries.types`:
 //
-//     #include "engine/content/TypeRegistry.h"
-//
-//     DREEVE_CONTENT_TYPES(Physics) {
+//     void RegisterPhysics(Registries& registries) {
+//       if (!registries.Begin("Physics")) return;
+//       TypeRegistry& registry = registries.types;
 //       registry.RegisterEnum<ColliderShape>("ColliderShape",
 //                                            {{"Sphere", ColliderShape::Sphere}, {"Box", ColliderShape::Box}});
 //       registry.RegisterStruct<PhysicMaterial>("PhysicMaterial")
@@ -28,7 +29,7 @@
 //     }
 //
 // Private members: declare `static void RegisterContentTypes(TypeRegistry& registry);` in the
-// class (it may name private members) and call it from the block.
+// class (it may name private members) and call it from the library's function.
 //
 // Value kinds a field may have (and how content writes them):
 //   bool (true/false); integers of any width (a whole number that fits, else "out of range");
@@ -65,9 +66,9 @@
 // `ctx.CheckKeys`); `Reader(keys, fn)` takes just those keys and leaves the unknown-key check on.
 // Tools that only need the text use `ContentCatalog::LoadJson(key)`.
 //
-// Which registry: `TypeRegistry::Global()` holds every DREEVE_CONTENT_TYPES block linked into
-// the program, and is what the catalog uses unless given another. Tests may build their own
-// registry (its constructor adds only the built-in GameObject, Component and Transform).
+// Which registry: `TypeRegistry::Global()` is the program's, filled by its registration call, and
+// is what the catalog uses unless given another. Tests may build their own registry (its
+// constructor adds only the built-in GameObject, Component and Transform).
 
 #include <concepts>
 #include <cstdint>
@@ -76,6 +77,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -285,8 +287,12 @@ class TypeRegistry {
   TypeRegistry(const TypeRegistry&) = delete;
   TypeRegistry& operator=(const TypeRegistry&) = delete;
 
-  /// The program's registry: the built-ins plus every DREEVE_CONTENT_TYPES block linked in.
+  /// The program's registry: the built-ins plus what the program's registration call added.
   static TypeRegistry& Global();
+
+  /// Notes that the library `name` registers its types here; true the first time only (see
+  /// `Registries::Begin`).
+  bool BeginLibrary(std::string_view name);
 
   /// A component type content can add by `name`. T derives from Component and is
   /// default-constructible; its constructor must do no more than initialise members.
@@ -363,13 +369,6 @@ class TypeRegistry {
   /// Reads a registered enum from its value name.
   std::int64_t ReadEnum(std::type_index type, const Json& value, ReadContext& ctx) const;
 
-  /// A DREEVE_CONTENT_TYPES block: recorded at static initialisation, run on Global().
-  struct AutoRegistration {
-    AutoRegistration(const char* name, void (*registerTypes)(TypeRegistry&));
-  };
-  /// Runs every recorded DREEVE_CONTENT_TYPES block on this registry (Global() does this once).
-  void AddAutoRegistrations();
-
  private:
   template <class T>
   TypeInfo& Declare(std::string name, TypeKind kind) {
@@ -385,6 +384,7 @@ class TypeRegistry {
   std::map<std::string, TypeInfo*, std::less<>> byName_;
   std::map<std::type_index, TypeInfo*> byType_;
   std::map<std::type_index, EnumInfo> enums_;
+  std::set<std::string, std::less<>> libraries_;
 };
 
 // ---- Value readers ----------------------------------------------------------------------------
@@ -605,12 +605,3 @@ bool ReadContext::ReadOptional(const Json& object, std::string_view key, V& out)
 }
 
 }  // namespace dreeve
-
-/// Defines a block of type registrations run on `TypeRegistry::Global()`, with the registry
-/// named `registry` inside. `Name` must be unique in the program. Place the block in a .cpp that
-/// the program links (the type's own .cpp is best).
-#define DREEVE_CONTENT_TYPES(Name)                                                             \
-  static void DreeveContentTypes_##Name(::dreeve::TypeRegistry& registry);                     \
-  static const ::dreeve::TypeRegistry::AutoRegistration dreeveContentTypesRegistration_##Name{ \
-      #Name, &DreeveContentTypes_##Name};                                                      \
-  static void DreeveContentTypes_##Name([[maybe_unused]] ::dreeve::TypeRegistry& registry)

@@ -7,10 +7,6 @@ InjectionRegistry& InjectionRegistry::Global() {
   return registry;
 }
 
-InjectionRegistry::AutoRegistration::AutoRegistration(void (*registerInjection)(InjectionRegistry&)) {
-  registerInjection(Global());
-}
-
 const std::vector<std::size_t>& InjectionRegistry::EntriesFor(Object& object) const {
   const std::type_index dynamicType(typeid(object));
   auto it = cache_.find(dynamicType);

@@ -12,20 +12,19 @@
 
 namespace dreeve {
 
-/// Which classes have injection methods and injected fields. A class registers them explicitly,
-/// once, usually in its .cpp:
+/// Which classes have injection methods and injected fields. A class's library registers them
+/// explicitly, once, in its registration function (see engine/content/Registries.h):
 ///
-///     DREEVE_INJECTION(ResourceObject) {
-///       injection.Method(&ResourceObject::Construct);  // parameters deduced: I*, I&, Ref<I>
-///       injection.Field(&RestartCommand::gameStateMachine);  // an I* or Ref<I> member
-///     }
+///     InjectionRegistry& injection = registries.Injection();
+///     injection.Method(&ResourceObject::Construct);  // parameters deduced: I*, I&, Ref<I>
+///     injection.Field(&RestartCommand::gameStateMachine);  // an I* or Ref<I> member
 ///
 /// Injecting an engine object applies every entry whose class the object is an instance of (its
 /// own and its bases'), in registration order. `Method<T>(&Base::Construct)` registers an
 /// inherited method under T. Main thread only; registration normally ends before the first build.
 class InjectionRegistry {
  public:
-  /// The program's registry, filled by the DREEVE_INJECTION blocks linked in.
+  /// The program's registry, filled by the program's registration call.
   static InjectionRegistry& Global();
 
   template <class T = void, class C, class R, class... A>
@@ -53,11 +52,6 @@ class InjectionRegistry {
   /// True when some entry applies to the object.
   bool HasInjection(Object& object) const;
 
-  /// A DREEVE_INJECTION block, run on Global() at static initialisation.
-  struct AutoRegistration {
-    explicit AutoRegistration(void (*registerInjection)(InjectionRegistry&));
-  };
-
  private:
   struct Entry {
     std::type_index type;
@@ -80,11 +74,3 @@ class InjectionRegistry {
 };
 
 }  // namespace dreeve
-
-/// Defines a block of injection registrations run on `InjectionRegistry::Global()` at static
-/// initialisation, with the registry named `injection` inside. `Name` must be unique.
-#define DREEVE_INJECTION(Name)                                                                   \
-  static void DreeveInjection_##Name(::dreeve::InjectionRegistry& injection);                    \
-  static const ::dreeve::InjectionRegistry::AutoRegistration dreeveInjectionRegistration_##Name{ \
-      &DreeveInjection_##Name};                                                                  \
-  static void DreeveInjection_##Name([[maybe_unused]] ::dreeve::InjectionRegistry& injection)

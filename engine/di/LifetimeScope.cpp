@@ -17,13 +17,6 @@ std::vector<Ref<LifetimeScope>>& LiveScopes() {
 }
 }  // namespace
 
-DREEVE_CONTENT_TYPES(LifetimeScope) {
-  registry.RegisterBase<LifetimeScope>("LifetimeScope")
-      .Field("autoRun", &LifetimeScope::autoRun)
-      .Field("parentReference", &LifetimeScope::parentReference)
-      .Field("autoInjectGameObjects", &LifetimeScope::autoInjectGameObjects);
-}
-
 LifetimeScope::LifetimeScope() {
   auto& scopes = LiveScopes();
   std::erase_if(scopes, [](const Ref<LifetimeScope>& s) { return !s; });

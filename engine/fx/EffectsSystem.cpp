@@ -4,7 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/fx/Camera.h"
-#include "engine/fx/FxContentTypes.h"
+#include "engine/fx/FxRegistration.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/fx/TimelinePlayer.h"
 #include "engine/fx/VirtualCamera.h"
@@ -85,12 +85,6 @@ VirtualCamera* EffectsSystem::LiveVirtualCamera() const {
     if (best == nullptr || v->priority >= best->priority) best = v;
   }
   return best;
-}
-
-// The effects' content types join the global registry from here: every effects component links
-// this file, whereas a file of registrations alone would be left out of the link.
-DREEVE_CONTENT_TYPES(Fx) {
-  RegisterFxContentTypes(registry);
 }
 
 }  // namespace dreeve

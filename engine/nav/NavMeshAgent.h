@@ -5,7 +5,7 @@
 
 namespace dreeve {
 
-class TypeRegistry;
+class Registries;
 
 /// A character walking on the navigation mesh, one agent of the engine's Detour crowd. While enabled
 /// (and its object active) the crowd moves it after the components' `Update` each frame and writes
@@ -17,7 +17,7 @@ class TypeRegistry;
 /// `Warp` succeeds. Path calls on an agent that is disabled or not on the mesh do nothing and
 /// report failure.
 class NavMeshAgent final : public Component {
-  friend void RegisterNavTypes(TypeRegistry& registry);
+  friend void RegisterNav(Registries& registries);
 
  public:
   ~NavMeshAgent() override;

@@ -7,7 +7,7 @@
 
 namespace dreeve {
 
-class TypeRegistry;
+class Registries;
 
 enum class NavMeshObstacleShape { Box, Capsule };
 
@@ -16,7 +16,7 @@ enum class NavMeshObstacleShape { Box, Capsule };
 /// it, is applied by the end of the frame. Without carving it has no effect on the mesh. A box turns
 /// only about Y with its object; a capsule is an upright cylinder of `radius` and `height`.
 class NavMeshObstacle final : public Component {
-  friend void RegisterNavTypes(TypeRegistry& registry);
+  friend void RegisterNav(Registries& registries);
 
  public:
   ~NavMeshObstacle() override;

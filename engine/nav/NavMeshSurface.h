@@ -5,7 +5,7 @@
 
 namespace dreeve {
 
-class TypeRegistry;
+class Registries;
 
 /// Marks walkable ground for the navigation mesh: every enabled, non-trigger `BoxCollider` on this
 /// object and its active descendants whose layer is in `layerMask` is rasterised (the top faces of
@@ -14,7 +14,7 @@ class TypeRegistry;
 /// for the whole mesh. The mesh is built at the end of the frame in which a surface was enabled or
 /// disabled, at the first query before that, or when `NavMeshSystem::BuildNavMesh` is called.
 class NavMeshSurface final : public Component {
-  friend void RegisterNavTypes(TypeRegistry& registry);
+  friend void RegisterNav(Registries& registries);
 
  public:
   int layerMask() const { return layerMask_.value; }

@@ -4,11 +4,11 @@
 
 namespace dreeve {
 
-class TypeRegistry;
+class Registries;
 
 /// A box of full edge lengths `size` around `center`, turned with its object.
 class BoxCollider final : public Collider {
-  friend void RegisterPhysicsTypes(TypeRegistry& registry);
+  friend void RegisterPhysics(Registries& registries);
 
  public:
   BoxCollider() : Collider(ColliderShape::Box) {}

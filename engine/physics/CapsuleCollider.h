@@ -4,12 +4,12 @@
 
 namespace dreeve {
 
-class TypeRegistry;
+class Registries;
 
 /// A capsule around `center` along a local axis (`direction` 0 = X, 1 = Y, 2 = Z); `height` is the
 /// full length including both caps and is never taken below twice the radius.
 class CapsuleCollider final : public Collider {
-  friend void RegisterPhysicsTypes(TypeRegistry& registry);
+  friend void RegisterPhysics(Registries& registries);
 
  public:
   CapsuleCollider() : Collider(ColliderShape::Capsule) {}

@@ -7,7 +7,7 @@
 
 namespace dreeve {
 
-class TypeRegistry;
+class Registries;
 
 class Rigidbody;
 class PhysicsWorld;
@@ -24,7 +24,7 @@ enum class ColliderShape { Sphere, Box, Capsule };
 /// that body); without one it is static and follows its transform before each physics step.
 /// Shapes scale with the transform's lossy scale (spheres and capsule radii by the largest axis).
 class Collider : public Component {
-  friend void RegisterPhysicsTypes(TypeRegistry& registry);
+  friend void RegisterPhysics(Registries& registries);
 
  public:
   ~Collider() override;

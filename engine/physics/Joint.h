@@ -8,7 +8,7 @@
 
 namespace dreeve {
 
-class TypeRegistry;
+class Registries;
 
 class Rigidbody;
 class PhysicsWorld;
@@ -21,7 +21,7 @@ enum class JointKind { Fixed, Character };
 /// body leaves the world (disabled or destroyed); a destroyed connected body reads as empty.
 /// A joint without a connected body holds nothing.
 class Joint : public Component {
-  friend void RegisterPhysicsTypes(TypeRegistry& registry);
+  friend void RegisterPhysics(Registries& registries);
 
  public:
   ~Joint() override;
@@ -54,7 +54,7 @@ class FixedJoint final : public Joint {
 /// A ball-and-socket joint with a cone limit, for ragdoll bones: `anchor` is the pivot in the own
 /// body's local space; the twist axis is the own body's local X axis.
 class CharacterJoint final : public Joint {
-  friend void RegisterPhysicsTypes(TypeRegistry& registry);
+  friend void RegisterPhysics(Registries& registries);
 
  public:
   CharacterJoint() : Joint(JointKind::Character) {}

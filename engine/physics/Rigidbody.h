@@ -8,7 +8,7 @@
 
 namespace dreeve {
 
-class TypeRegistry;
+class Registries;
 
 class PhysicsWorld;
 
@@ -29,7 +29,7 @@ enum class RigidbodyInterpolation {
 /// `MovePosition`/`MoveRotation`) before each step and push dynamic ones. The body's origin is its
 /// object's origin. Settings may be changed at any time; they reach the world before the next step.
 class Rigidbody final : public Component {
-  friend void RegisterPhysicsTypes(TypeRegistry& registry);
+  friend void RegisterPhysics(Registries& registries);
 
  public:
   Rigidbody() = default;

@@ -4,11 +4,11 @@
 
 namespace dreeve {
 
-class TypeRegistry;
+class Registries;
 
 /// A sphere of `radius` around `center`.
 class SphereCollider final : public Collider {
-  friend void RegisterPhysicsTypes(TypeRegistry& registry);
+  friend void RegisterPhysics(Registries& registries);
 
  public:
   SphereCollider() : Collider(ColliderShape::Sphere) {}

@@ -6,7 +6,7 @@
 
 #include "engine/content/TypeRegistry.h"
 #include "engine/ui/Joystick.h"
-#include "engine/ui/UIContentTypes.h"
+#include "engine/ui/UIRegistration.h"
 
 namespace dreeve {
 
@@ -40,12 +40,6 @@ void UISystem::Register(Joystick* joystick) {
 
 void UISystem::Unregister(Joystick* joystick) {
   std::erase_if(joysticks_, [joystick](const Ref<Joystick>& r) { return !r || r.Get() == joystick; });
-}
-
-// The UI's content types join the global registry from here: this file is linked into every
-// program that uses the UI, whereas a file of registrations alone would be left out of the link.
-DREEVE_CONTENT_TYPES(UI) {
-  RegisterUIContentTypes(registry);
 }
 
 }  // namespace dreeve

@@ -66,8 +66,3 @@ void AnalyticAggregator::RegisterContentTypes(dreeve::TypeRegistry& registry) {
 }
 
 }  // namespace TolvarGames::Analytics
-
-DREEVE_CONTENT_TYPES(Analytics) {
-  TolvarGames::Analytics::AnalyticModuleComponent::RegisterContentTypes(registry);
-  TolvarGames::Analytics::AnalyticAggregator::RegisterContentTypes(registry);
-}

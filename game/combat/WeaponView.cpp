@@ -15,8 +15,3 @@ void WeaponView::SetProjectiles(std::vector<dreeve::Ref<IProjectile>> newProject
 }
 
 }  // namespace Combat
-
-DREEVE_CONTENT_TYPES(CombatWeaponView) {
-  registry.RegisterComponent<Combat::WeaponView>("WeaponView")
-      .Field("projectileThrowers", &Combat::WeaponView::projectileThrowers);
-}

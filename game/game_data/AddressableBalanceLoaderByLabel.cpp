@@ -4,20 +4,11 @@
 #include <vector>
 
 #include "engine/content/ContentCatalog.h"
-#include "engine/content/TypeRegistry.h"
-#include "game/game_data/BalanceContentTypes.h"
 
 namespace GameData {
 
 AddressableBalanceLoaderByLabel::AddressableBalanceLoaderByLabel(std::string label, IAssetBalance& store)
-    : label_(std::move(label)), store_(store) {
-  // Keeps the registrations linked into every program that loads balance.
-  static const bool registered = [] {
-    RegisterBalanceContentTypes(dreeve::TypeRegistry::Global());
-    return true;
-  }();
-  (void)registered;
-}
+    : label_(std::move(label)), store_(store) {}
 
 dreeve::Task<IAssetBalance*> AddressableBalanceLoaderByLabel::LoadBalanceAsync() {
   IAssetBalance* store = &store_;  // the global store outlives the load; the loader may not

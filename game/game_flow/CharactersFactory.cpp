@@ -6,9 +6,9 @@
 #include "engine/di/IObjectResolver.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshHit.h"
+#include "game/contracts/ICharacterMovement.h"
+#include "game/contracts/ICharacterState.h"
 #include "game/game_flow/LevelDIContainer.h"
-#include "game/player/ICharacterMovement.h"
-#include "game/player/ICharacterState.h"
 #include "game/player/PlayerCharacterBrain.h"
 
 namespace GameFlow {

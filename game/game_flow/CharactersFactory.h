@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Object.h"
-#include "game/game_flow/ICharactersFactory.h"
+#include "game/contracts/ICharactersFactory.h"
 
 namespace dreeve {
 class IObjectResolver;

@@ -1,9 +1,9 @@
 #include "game/game_flow/GameplayState.h"
 
+#include "game/contracts/ICharactersFactory.h"
 #include "game/foundation/commands/ICommandAssetDataBase.h"
 #include "game/foundation/pools/IInstancePoolService.h"
 #include "game/foundation/ui/IUIService.h"
-#include "game/game_flow/ICharactersFactory.h"
 #include "game/game_ui/GameplayHUDScreen.h"
 
 namespace GameFlow {

@@ -23,6 +23,7 @@
 #include "game/game_flow/CharactersFactory.h"
 #include "game/game_flow/GameSessionStarter.h"
 #include "game/game_flow/GameStateMachineConfigurationFactory.h"
+#include "game/game_flow/RestartCommand.h"
 #include "game/game_flow/SceneLoader.h"
 #include "game/game_flow/TimelineService.h"
 #include "game/game_ui/DreeveUIFactory.h"
@@ -97,6 +98,8 @@ void GlobalDIContainer::RegisterCommandRunner(ContainerBuilder& builder) {
   builder.Register<Container::ContainerCommandFactory, IObjectResolver&, Assets::ICommandAssetDataBase&>()
       .As<Interfaces::ICommandFactory>();
   builder.Register<Implementation::CommandRunner, Interfaces::ICommandFactory&>().As<Interfaces::ICommandRunner>();
+  // The HUD, below the game flow, runs the restart through its interface.
+  builder.RegisterInstance(Interfaces::CommandBinding<IRestartCommand>::To<RestartCommand>());
 }
 
 void GlobalDIContainer::RegisterSaveLoadServices(ContainerBuilder& builder) {

@@ -1,8 +1,8 @@
 #include "game/game_flow/RestartCommand.h"
 
 #include "engine/di/InjectionRegistry.h"
+#include "game/contracts/ICharactersFactory.h"
 #include "game/foundation/state_machine/IGameStateMachine.h"
-#include "game/game_flow/ICharactersFactory.h"
 #include "game/game_flow/LoadLevelState.h"
 
 namespace GameFlow {
@@ -15,8 +15,3 @@ void RestartCommand::Execute() {
 }
 
 }  // namespace GameFlow
-
-DREEVE_INJECTION(RestartCommand) {
-  injection.Field(&GameFlow::RestartCommand::gameStateMachine);
-  injection.Field(&GameFlow::RestartCommand::charactersFactory);
-}

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/di/IInjectable.h"
-#include "game/foundation/commands/ICommand.h"
+#include "game/contracts/IRestartCommand.h"
 
 namespace TolvarSDK::GameStateMachine::Interfaces {
 class IGameStateMachine;
@@ -14,7 +14,7 @@ class ICharactersFactory;
 /// Restarts the level: destroys the player and enters level loading again (the level scene is
 /// loaded anew, forced). Does nothing while a restart is already under way (no player yet).
 /// A plain command: made and field-injected by the command factory on its first run.
-class RestartCommand final : public TolvarGames::Command::Interfaces::ICommand, public TolvarGames::Utils::IInjectable {
+class RestartCommand final : public IRestartCommand, public TolvarGames::Utils::IInjectable {
  public:
   void Execute() override;
 

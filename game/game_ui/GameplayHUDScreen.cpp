@@ -4,14 +4,10 @@
 
 #include "engine/content/TypeRegistry.h"
 #include "engine/di/InjectionRegistry.h"
+#include "game/contracts/IRestartCommand.h"
 #include "game/foundation/commands/ICommandRunner.h"
-#include "game/game_flow/RestartCommand.h"
 
 namespace GameUI {
-
-DREEVE_INJECTION(GameplayHUDScreen) {
-  injection.Method(&GameplayHUDScreen::Construct);
-}
 
 void GameplayHUDScreen::Construct(Player::IInputService* input,
                                   TolvarGames::Command::Interfaces::ICommandRunner* runner) {
@@ -32,7 +28,7 @@ void GameplayHUDScreen::ChangeWeapon(Combat::WeaponData* weaponData) {
 }
 
 void GameplayHUDScreen::Restart() {
-  if (commandRunner != nullptr) commandRunner->Execute<GameFlow::RestartCommand>();
+  if (commandRunner != nullptr) commandRunner->Execute<GameFlow::IRestartCommand>();
 }
 
 void GameplayHUDScreen::RegisterContentTypes(dreeve::TypeRegistry& registry) {

@@ -6,7 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
-#include "game/combat/WeaponData.h"
+#include "game/contracts/WeaponData.h"
 #include "game/foundation/ui/UIScreen.h"
 #include "game/player/IInputService.h"
 

@@ -11,7 +11,3 @@ void GetMaterialsInteraction::Initialize(Player::ICharacterBrain* brain,
 }
 
 }  // namespace Mining
-
-DREEVE_CONTENT_TYPES(MiningGetMaterialsInteraction) {
-  registry.RegisterComponent<Mining::GetMaterialsInteraction>("GetMaterialsInteraction");
-}

@@ -7,7 +7,3 @@ namespace Mining {
 void PlayerInteractionComponent::CheckForInteractables(Player::IPlayerCharacterBrain& /*interactedCharacter*/) {}
 
 }  // namespace Mining
-
-DREEVE_CONTENT_TYPES(MiningPlayerInteractionComponent) {
-  registry.RegisterComponent<Mining::PlayerInteractionComponent>("PlayerInteractionComponent");
-}

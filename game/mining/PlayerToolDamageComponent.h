@@ -3,20 +3,21 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "game/contracts/IPlayerToolDamageComponent.h"
+#include "game/contracts/PlayerChangeAttackData.h"
 #include "game/game_data/ToolObject.h"
-#include "game/mining/PlayerChangeAttackData.h"
 
 namespace Mining {
 
 /// The hit window of the player's mining tool. Only the members the player's brain calls are
 /// here: it records the window and the tool; its behaviour (the hit collider, the window's end,
 /// the damage) comes with the mining/combat code.
-class PlayerToolDamageComponent : public dreeve::Component {
+class PlayerToolDamageComponent : public dreeve::Component, public IPlayerToolDamageComponent {
  public:
   /// Opens (true) or closes (false) the hit window.
-  void SetToolActive(bool active) { toolActivated = active; }
+  void SetToolActive(bool active) override { toolActivated = active; }
   /// Keeps `data.ToolObject` as the tool of the current swing.
-  void SetComponentData(PlayerChangeAttackData data) { miningTool = std::move(data.ToolObject); }
+  void SetComponentData(PlayerChangeAttackData data) override { miningTool = std::move(data.ToolObject); }
 
   /// The hit window is open.
   bool ToolActivated() const { return toolActivated; }

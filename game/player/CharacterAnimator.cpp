@@ -58,13 +58,3 @@ void CharacterAnimator::UpdateMovement() {
 }
 
 }  // namespace Player
-
-DREEVE_CONTENT_TYPES(PlayerCoreAnimator) {
-  using Player::CharacterAnimator;
-  registry.RegisterComponent<CharacterAnimator>("CharacterAnimator")
-      .Field("movement", &CharacterAnimator::movement)
-      .Field("animator", &CharacterAnimator::animator)
-      .Field("animationDampTime", &CharacterAnimator::animationDampTime)
-      .Min(0)
-      .Method("StopMining", &CharacterAnimator::StopMining);
-}

@@ -3,8 +3,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/contracts/ICharacterAnimator.h"
 #include "game/player/CharacterMovement.h"
-#include "game/player/ICharacterAnimator.h"
 
 namespace Player {
 

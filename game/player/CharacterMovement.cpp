@@ -103,16 +103,3 @@ void CharacterMovement::SetMovementEnable(bool enabled) {
 }
 
 }  // namespace Player
-
-DREEVE_CONTENT_TYPES(PlayerCoreMovement) {
-  using Player::CharacterMovement;
-  registry.RegisterComponent<CharacterMovement>("CharacterMovement")
-      .Field("agent", &CharacterMovement::agent)
-      .Field("movementSpeed", &CharacterMovement::movementSpeed)
-      .Min(0)
-      .Field("pushingDuration", &CharacterMovement::pushingDuration)
-      .Min(0)
-      .Field("pushingPower", &CharacterMovement::pushingPower)
-      .Field("samplePositionDistance", &CharacterMovement::samplePositionDistance)
-      .Min(0);
-}

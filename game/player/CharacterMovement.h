@@ -4,7 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/tasks/Task.h"
-#include "game/player/ICharacterMovement.h"
+#include "game/contracts/ICharacterMovement.h"
 
 namespace Player {
 

@@ -24,7 +24,7 @@ void CharacterState::Initialize(std::shared_ptr<IHealthBehaviour> healthBehaviou
   healthBehaviour_->ReinitHp();  // before listening: this refill is no restore
   healthSubscriptions_.push_back(healthBehaviour_->OnHealthOver().Subscribe([this] { Die(); }));
   healthSubscriptions_.push_back(healthBehaviour_->OnHealthReseted().Subscribe([this] { Restore().Forget(); }));
-  if (GameUI::CharacterUI* ui = characterUI.Get()) ui->Init(this);
+  if (GameUI::ICharacterUI* ui = characterUI.Get()) ui->Init(this);
 }
 
 void CharacterState::StartMining(int animationId) {
@@ -67,7 +67,7 @@ void CharacterState::SetBodyEnabled(bool enabled) {
 void CharacterState::Die() {
   if (dreeve::Collider* c = targetCollider.Get()) c->SetEnabled(false);
   if (CharacterAnimator* a = animator.Get()) a->PlayDied(true);
-  if (GameUI::CharacterUI* ui = characterUI.Get()) ui->SetEnableCharacterUI(false);
+  if (GameUI::ICharacterUI* ui = characterUI.Get()) ui->SetEnableCharacterUI(false);
   if (CharacterMovement* m = movement.Get()) m->SetMovementEnable(false);
   OnDied.Invoke();
 }
@@ -79,21 +79,8 @@ dreeve::Task<void> CharacterState::Restore() {
   co_await dreeve::Delay(restoreDelay);
   // A death during the delay keeps the body off: a dead character must not be hit or walk.
   if (IsDead()) co_return;
-  if (GameUI::CharacterUI* ui = characterUI.Get()) ui->SetEnableCharacterUI(true);
+  if (GameUI::ICharacterUI* ui = characterUI.Get()) ui->SetEnableCharacterUI(true);
   SetBodyEnabled(true);
 }
 
 }  // namespace Player
-
-DREEVE_CONTENT_TYPES(PlayerCoreState) {
-  using Player::CharacterState;
-  registry.RegisterComponent<CharacterState>("CharacterState")
-      .Field("animator", &CharacterState::animator)
-      .Field("movement", &CharacterState::movement)
-      .Field("characterUI", &CharacterState::characterUI)
-      .Field("restoreDelay", &CharacterState::restoreDelay)
-      .Min(0)
-      .Field("targetCollider", &CharacterState::targetCollider)
-      .Field("OnDamaged", &CharacterState::OnDamaged)
-      .Field("OnDied", &CharacterState::OnDied);
-}

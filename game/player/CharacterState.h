@@ -9,10 +9,10 @@
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
 #include "engine/tasks/Task.h"
-#include "game/game_ui/CharacterUI.h"
+#include "game/contracts/ICharacterState.h"
+#include "game/contracts/ICharacterUI.h"
 #include "game/player/CharacterAnimator.h"
 #include "game/player/CharacterMovement.h"
-#include "game/player/ICharacterState.h"
 
 namespace Player {
 
@@ -27,7 +27,7 @@ class CharacterState : public dreeve::Component, public ICharacterState {
   dreeve::Ref<CharacterAnimator> animator;
   dreeve::Ref<CharacterMovement> movement;
   /// May be empty.
-  dreeve::Ref<GameUI::CharacterUI> characterUI;
+  dreeve::Ref<GameUI::ICharacterUI> characterUI;
   /// Seconds between a refill and the character becoming active again; raised to 0.3 on use.
   float restoreDelay = 0;
   /// The collider by which others find and hit the character.

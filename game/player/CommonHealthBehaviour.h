@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/Event.h"
-#include "game/player/IHealthBehaviour.h"
+#include "game/contracts/IHealthBehaviour.h"
 
 namespace Player {
 

@@ -15,7 +15,3 @@ void CommonHealthBehaviourComponent::RegisterContentTypes(dreeve::TypeRegistry& 
 }
 
 }  // namespace Player
-
-DREEVE_CONTENT_TYPES(PlayerHealth) {
-  Player::CommonHealthBehaviourComponent::RegisterContentTypes(registry);
-}

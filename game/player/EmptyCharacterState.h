@@ -4,7 +4,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
-#include "game/player/ICharacterState.h"
+#include "game/contracts/ICharacterState.h"
 
 namespace Player {
 

@@ -1,7 +1,7 @@
 #include "game/player/PlayerCharacterAnimator.h"
 
 #include "engine/content/TypeRegistry.h"
-#include "game/combat/WeaponData.h"
+#include "game/contracts/WeaponData.h"
 
 namespace Player {
 
@@ -43,11 +43,3 @@ void PlayerCharacterAnimator::SetThrowingAnimationOnAttack(bool throwing) {
 }
 
 }  // namespace Player
-
-DREEVE_CONTENT_TYPES(PlayerCharacterAnimator) {
-  using Player::PlayerCharacterAnimator;
-  registry.RegisterComponent<PlayerCharacterAnimator>("PlayerCharacterAnimator")
-      .Base<Player::CharacterAnimator>()
-      .Field("targetSelector", &PlayerCharacterAnimator::targetSelector)
-      .Field("brain", &PlayerCharacterAnimator::brain);
-}

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/Object.h"
+#include "game/contracts/IWeaponedCharacterBrain.h"
 #include "game/player/CharacterAnimator.h"
-#include "game/player/IWeaponedCharacterBrain.h"
 #include "game/player/PlayerCharacterMovement.h"
 #include "game/player/PlayerTargetSelector.h"
 

@@ -10,8 +10,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/di/InjectionRegistry.h"
-#include "game/combat/IProjectile.h"
-#include "game/combat/ProjectileHelpers.h"
+#include "game/contracts/IProjectile.h"
+#include "game/contracts/ProjectileHelpers.h"
 #include "game/game_data/BalanceEnums.h"
 #include "game/player/PlayerCharacterAnimator.h"
 #include "game/player/RegenHealthBehaviour.h"
@@ -31,11 +31,11 @@ bool IsLive(Combat::IEnemyCharacterBrain* target) {
 /// Instantiates the weapon view for `owner`. Not bound to the owner, so that a view which
 /// arrives after the owner is gone is released here instead of lying ownerless in the scene. A
 /// template without a `WeaponView` on its root is released too and fails naming the template.
-dreeve::Task<Combat::WeaponView*> LoadWeaponView(Foundation::IAssetProvider& assetProvider, std::string key,
-                                                 dreeve::Ref<dreeve::Component> owner) {
+dreeve::Task<Combat::IWeaponView*> LoadWeaponView(Foundation::IAssetProvider& assetProvider, std::string key,
+                                                  dreeve::Ref<dreeve::Component> owner) {
   dreeve::GameObject* instance = co_await assetProvider.InstantiateAsyncObject(key, dreeve::Vector3(0.f));
   if (instance == nullptr) co_return nullptr;
-  auto* view = instance->GetComponent<Combat::WeaponView>();
+  auto* view = instance->GetComponent<Combat::IWeaponView>();
   if (view == nullptr || !owner) {
     assetProvider.ReleaseInstance(instance);
     if (view == nullptr)
@@ -46,10 +46,6 @@ dreeve::Task<Combat::WeaponView*> LoadWeaponView(Foundation::IAssetProvider& ass
 }
 
 }  // namespace
-
-DREEVE_INJECTION(PlayerCharacterBrain) {
-  injection.Method(&PlayerCharacterBrain::Construct);
-}
 
 void PlayerCharacterBrain::RegisterContentTypes(dreeve::TypeRegistry& registry) {
   registry.RegisterComponent<PlayerCharacterBrain>("PlayerCharacterBrain")
@@ -90,7 +86,7 @@ void PlayerCharacterBrain::InitializeComponents() {
   auto model = std::make_shared<RegenHealthBehaviour>(hpMax, regenHpPercent, regenHpCooldown, REGEN_HP_INTERVAL);
   updateReceivers.push_back(model);
   if (CharacterState* characterState = state.Get()) characterState->Initialize(model);
-  if (Mining::GetMaterialsInteraction* pickup = getMaterialsInteraction.Get()) pickup->Initialize(this, commandRunner);
+  if (Mining::IGetMaterialsInteraction* pickup = getMaterialsInteraction.Get()) pickup->Initialize(this, commandRunner);
 }
 
 void PlayerCharacterBrain::Update() {
@@ -137,7 +133,7 @@ void PlayerCharacterBrain::Tick(float deltaTime) {
   if (startInteractionDelay > 0) {
     startInteractionDelay -= deltaTime;
   } else if (characterState->CanStartAction()) {
-    if (Mining::PlayerInteractionComponent* interaction = InteractionComponent.Get())
+    if (Mining::IPlayerInteractionComponent* interaction = InteractionComponent.Get())
       interaction->CheckForInteractables(*this);
   }
 }
@@ -146,7 +142,7 @@ void PlayerCharacterBrain::OnDestroy() {
   weaponChangedSubscriptions.clear();
   // The brain owns its held view; one that hangs outside the player's hierarchy would outlive it.
   // The asset provider may be gone already (at shutdown), so the view is destroyed directly.
-  if (Combat::WeaponView* held = instancedWeaponView.Get()) dreeve::Destroy(held->gameObject());
+  if (Combat::IWeaponView* held = instancedWeaponView.Get()) dreeve::Destroy(held->ViewObject());
   instancedWeaponView = nullptr;
 }
 
@@ -170,7 +166,7 @@ void PlayerCharacterBrain::StartAttack() {
   const dreeve::Transform* rightHand = WeaponRightHandTransform.Get();
   const float shotHeight = rightHand != nullptr ? rightHand->Position().y : transform()->Position().y;
   characterState->SetAttack(true);
-  if (Combat::WeaponView* view = instancedWeaponView.Get()) view->Shot(targetPosition, shotHeight);
+  if (Combat::IWeaponView* view = instancedWeaponView.Get()) view->Shot(targetPosition, shotHeight);
 }
 
 void PlayerCharacterBrain::ChangeCurrentWeapon(Combat::WeaponData* weaponData, bool forced) {
@@ -180,7 +176,7 @@ void PlayerCharacterBrain::ChangeCurrentWeapon(Combat::WeaponData* weaponData, b
 void PlayerCharacterBrain::StartMine(const TolvarGame::Balance::Halvern::ToolObjectAsset& toolForMining) {
   if (ToolsDisplayer* displayer = toolsDisplayer.Get())
     displayer->ShowTool(GameData::ToPrefabName(toolForMining.ToolModel));
-  if (Mining::PlayerToolDamageComponent* toolDamage = toolDamageComponent.Get()) {
+  if (Mining::IPlayerToolDamageComponent* toolDamage = toolDamageComponent.Get()) {
     toolDamage->SetToolActive(true);
     toolDamage->SetComponentData(Mining::PlayerChangeAttackData{toolForMining.value});
   }
@@ -207,7 +203,7 @@ void PlayerCharacterBrain::ApplyDamage(int damageValue, dreeve::Vector3 /*positi
 }
 
 void PlayerCharacterBrain::SetWeaponEnabled(bool enabled) {
-  if (Combat::WeaponView* view = instancedWeaponView.Get()) view->gameObject()->SetActive(enabled);
+  if (Combat::IWeaponView* view = instancedWeaponView.Get()) view->ViewObject()->SetActive(enabled);
 }
 
 dreeve::Task<void> PlayerCharacterBrain::WeaponChangedHandler(Ref<Combat::WeaponData> weaponData, bool forced) {
@@ -217,11 +213,11 @@ dreeve::Task<void> PlayerCharacterBrain::WeaponChangedHandler(Ref<Combat::Weapon
   currentWeapon = weaponData;
   aimingCooldown = AIMING_DELAY;
   const unsigned change = ++weaponChangeCount;
-  if (Combat::WeaponView* held = instancedWeaponView.Get()) {
+  if (Combat::IWeaponView* held = instancedWeaponView.Get()) {
     if (assetProvider != nullptr) {
-      assetProvider->ReleaseInstance(held->gameObject());
+      assetProvider->ReleaseInstance(held->ViewObject());
     } else {
-      dreeve::Destroy(held->gameObject());
+      dreeve::Destroy(held->ViewObject());
     }
   }
   instancedWeaponView = nullptr;
@@ -230,7 +226,7 @@ dreeve::Task<void> PlayerCharacterBrain::WeaponChangedHandler(Ref<Combat::Weapon
   if (weapon == nullptr) co_return;
 
   if (weapon->WeaponPrefabReference.RuntimeKeyIsValid() && assetProvider != nullptr) {
-    Combat::WeaponView* view = nullptr;
+    Combat::IWeaponView* view = nullptr;
     try {
       view = co_await LoadWeaponView(*assetProvider, weapon->WeaponPrefabReference.key, Ref<dreeve::Component>(this));
     } catch (const dreeve::OperationCanceledException&) {
@@ -241,7 +237,7 @@ dreeve::Task<void> PlayerCharacterBrain::WeaponChangedHandler(Ref<Combat::Weapon
     }
     if (view != nullptr && change != weaponChangeCount) {
       // A later change overtook this load; that change holds or loads its own view.
-      assetProvider->ReleaseInstance(view->gameObject());
+      assetProvider->ReleaseInstance(view->ViewObject());
       co_return;
     }
     if (view != nullptr) {
@@ -249,14 +245,14 @@ dreeve::Task<void> PlayerCharacterBrain::WeaponChangedHandler(Ref<Combat::Weapon
       Combat::WeaponData* current = currentWeapon.Get();
       const bool leftHand = current != nullptr && current->Hand == Combat::WeaponInstanceHand::LEFT;
       dreeve::Transform* hand = leftHand ? WeaponLeftHandTransform.Get() : WeaponRightHandTransform.Get();
-      dreeve::Transform* viewTransform = view->transform();
+      dreeve::Transform* viewTransform = view->ViewObject()->transform();
       viewTransform->SetParent(hand, true);
       viewTransform->SetLocalRotation(dreeve::Math::Identity());
       viewTransform->SetLocalPosition(dreeve::Vector3(0.f));
       Ref<PlayerCharacterBrain> self(this);
-      view->OnRecharged = [self] {
+      view->SetOnRecharged([self] {
         if (PlayerCharacterBrain* brain = self.Get()) brain->RechargeCurrentWeapon().Forget();
-      };
+      });
       view->Recharge();
     } else if (change != weaponChangeCount) {
       co_return;
@@ -276,7 +272,7 @@ dreeve::Task<void> PlayerCharacterBrain::WeaponChangedHandler(Ref<Combat::Weapon
 
 dreeve::Task<void> PlayerCharacterBrain::RechargeCurrentWeapon() {
   co_await dreeve::BindTo(this);
-  const Ref<Combat::WeaponView> view = instancedWeaponView;
+  const Ref<Combat::IWeaponView> view = instancedWeaponView;
   if (!view || assetProvider == nullptr) co_return;
 
   const std::vector<Ref<dreeve::Transform>> throwers = view->ProjectileThrowers();
@@ -287,12 +283,8 @@ dreeve::Task<void> PlayerCharacterBrain::RechargeCurrentWeapon() {
     projectiles.emplace_back(instance != nullptr ? instance->GetComponent<Combat::IProjectile>() : nullptr);
   }
   // A view replaced meanwhile has started its own reload; this list belongs to the old one.
-  if (Combat::WeaponView* held = instancedWeaponView.Get(); held != nullptr && view == instancedWeaponView)
+  if (Combat::IWeaponView* held = instancedWeaponView.Get(); held != nullptr && view == instancedWeaponView)
     held->SetProjectiles(std::move(projectiles));
 }
 
 }  // namespace Player
-
-DREEVE_CONTENT_TYPES(PlayerCharacterBrain) {
-  Player::PlayerCharacterBrain::RegisterContentTypes(registry);
-}

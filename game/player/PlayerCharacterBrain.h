@@ -9,17 +9,17 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/tasks/Task.h"
-#include "game/combat/ITargetForEnemy.h"
-#include "game/combat/WeaponData.h"
-#include "game/combat/WeaponView.h"
+#include "game/contracts/IGetMaterialsInteraction.h"
+#include "game/contracts/IPlayerCharacterBrain.h"
+#include "game/contracts/IPlayerInteractionComponent.h"
+#include "game/contracts/IPlayerToolDamageComponent.h"
+#include "game/contracts/ITargetForEnemy.h"
+#include "game/contracts/IWeaponView.h"
+#include "game/contracts/WeaponData.h"
 #include "game/foundation/commands/ICommandRunner.h"
 #include "game/foundation/injection/IAssetProvider.h"
-#include "game/mining/GetMaterialsInteraction.h"
-#include "game/mining/PlayerInteractionComponent.h"
-#include "game/mining/PlayerToolDamageComponent.h"
 #include "game/player/CharacterState.h"
 #include "game/player/IInputService.h"
-#include "game/player/IPlayerCharacterBrain.h"
 #include "game/player/IUpdateReceiver.h"
 #include "game/player/PlayerTargetSelector.h"
 #include "game/player/ToolsDisplayer.h"
@@ -64,9 +64,9 @@ class PlayerCharacterBrain : public dreeve::Component, public IPlayerCharacterBr
   float regenHpPercent = 0;
   dreeve::Ref<CharacterState> state;
   dreeve::Ref<PlayerTargetSelector> TargetSelector;
-  dreeve::Ref<Mining::PlayerInteractionComponent> InteractionComponent;
-  dreeve::Ref<Mining::PlayerToolDamageComponent> toolDamageComponent;
-  dreeve::Ref<Mining::GetMaterialsInteraction> getMaterialsInteraction;
+  dreeve::Ref<Mining::IPlayerInteractionComponent> InteractionComponent;
+  dreeve::Ref<Mining::IPlayerToolDamageComponent> toolDamageComponent;
+  dreeve::Ref<Mining::IGetMaterialsInteraction> getMaterialsInteraction;
   dreeve::Ref<ToolsDisplayer> toolsDisplayer;
 
   /// The injection method. The services are global and must outlive the brain. May run again;
@@ -105,7 +105,7 @@ class PlayerCharacterBrain : public dreeve::Component, public IPlayerCharacterBr
   void ApplyDamage(int damageValue, dreeve::Vector3 position);
 
   /// The held weapon view, or null. For the current call only.
-  Combat::WeaponView* InstancedWeaponView() const { return instancedWeaponView.Get(); }
+  Combat::IWeaponView* InstancedWeaponView() const { return instancedWeaponView.Get(); }
   bool BrainActivated() const { return brainActivated; }
   float AttackCooldown() const { return attackCooldown; }
   float AimingCooldown() const { return aimingCooldown; }
@@ -130,7 +130,7 @@ class PlayerCharacterBrain : public dreeve::Component, public IPlayerCharacterBr
   dreeve::Task<void> RechargeCurrentWeapon();
 
   std::vector<std::shared_ptr<IUpdateReceiver>> updateReceivers;
-  Ref<Combat::WeaponView> instancedWeaponView;
+  Ref<Combat::IWeaponView> instancedWeaponView;
   float attackCooldown = 0;
   float startInteractionDelay = 0;
   float aimingCooldown = 0;

@@ -67,12 +67,3 @@ void PlayerCharacterMovement::LateUpdate() {
 }
 
 }  // namespace Player
-
-DREEVE_CONTENT_TYPES(PlayerCharacterMovement) {
-  using Player::PlayerCharacterMovement;
-  registry.RegisterComponent<PlayerCharacterMovement>("PlayerCharacterMovement")
-      .Base<Player::CharacterMovement>()
-      .Field("TargetSelector", &PlayerCharacterMovement::TargetSelector)
-      .Field("Desceleration", &PlayerCharacterMovement::Desceleration)
-      .Min(0);
-}

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/Object.h"
-#include "game/combat/LookAtTargetSelector.h"
-#include "game/player/IWeaponedCharacterBrain.h"
+#include "game/contracts/IWeaponedCharacterBrain.h"
+#include "game/contracts/LookAtTargetSelector.h"
 
 namespace Player {
 

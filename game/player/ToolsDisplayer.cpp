@@ -31,13 +31,3 @@ void ToolsDisplayer::Update() {
 }
 
 }  // namespace Player
-
-DREEVE_CONTENT_TYPES(PlayerToolsDisplayer) {
-  using Player::ToolsDisplayer;
-  registry.RegisterComponent<ToolsDisplayer>("ToolsDisplayer")
-      .Field("tools", &ToolsDisplayer::tools)
-      .Field("hideDelayInSeconds", &ToolsDisplayer::hideDelayInSeconds)
-      .Min(0)
-      .Method("ShowTool", &ToolsDisplayer::ShowTool)
-      .Method("HideTools", &ToolsDisplayer::HideTools);
-}

@@ -25,13 +25,3 @@ void AutoSaveService::Dispose() {
 
 #include "engine/content/TypeRegistry.h"
 #include "engine/di/InjectionRegistry.h"
-
-// Scenes hold the auto-save; an authored event arms it with "Init".
-DREEVE_INJECTION(SaveLoadAutoSave) {
-  injection.Method(&SaveLoad::AutoSaveService::Construct);
-}
-
-DREEVE_CONTENT_TYPES(SaveLoadAutoSave) {
-  registry.RegisterComponent<SaveLoad::AutoSaveService>("AutoSaveService")
-      .Method("Init", &SaveLoad::AutoSaveService::Init);
-}

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/content/Registries.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/GameObject.h"
 
@@ -24,7 +25,12 @@ void RecordingModule::SendCustomEvent(const std::string& eventName,
 
 }  // namespace AnalyticsTest
 
-DREEVE_CONTENT_TYPES(AnalyticsTestModules) {
+namespace AnalyticsTest {
+
+void RegisterAnalyticsTestTypes(dreeve::Registries& registries) {
+  dreeve::TypeRegistry& registry = registries.types;
   registry.RegisterComponent<AnalyticsTest::RecordingModule>("RecordingModule")
       .Base<TolvarGames::Analytics::AnalyticModuleComponent>();
 }
+
+}  // namespace AnalyticsTest

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/Registries.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/di/ContainerBuilder.h"
@@ -49,11 +50,16 @@ struct Command {
   IRunner* runner = nullptr;
 };
 
-DREEVE_INJECTION(InjectionTestTypes) {
+}  // namespace
+
+void RegisterInjectionTestTypes(dreeve::Registries& registries) {
+  dreeve::InjectionRegistry& injection = registries.Injection();
   injection.Method(&Marked::Construct);
   injection.Method(&Unmarked::Construct);
   injection.Field(&Command::runner);
 }
+
+namespace {
 
 class InjectionTest : public test::EngineTest {
  protected:

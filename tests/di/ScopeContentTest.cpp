@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/content/ContentCatalog.h"
+#include "engine/content/Registries.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Scene.h"
 #include "engine/di/InjectionRegistry.h"
@@ -31,15 +32,18 @@ class ScopeTestGlobal : public LifetimeScope {
 };
 class ScopeTestLevel : public LifetimeScope {};
 
-DREEVE_INJECTION(ScopeContentTest) {
-  injection.Method(&ScopeTestTarget::Construct);
-}
+}  // namespace
 
-DREEVE_CONTENT_TYPES(ScopeContentTest) {
+void RegisterScopeContentTestTypes(dreeve::Registries& registries) {
+  dreeve::TypeRegistry& registry = registries.types;
   registry.RegisterComponent<ScopeTestTarget>("ScopeTestTarget").Field("label", &ScopeTestTarget::label);
   registry.RegisterComponent<ScopeTestGlobal>("ScopeTestGlobal").Base<LifetimeScope>();
   registry.RegisterComponent<ScopeTestLevel>("ScopeTestLevel").Base<LifetimeScope>();
+  dreeve::InjectionRegistry& injection = registries.Injection();
+  injection.Method(&ScopeTestTarget::Construct);
 }
+
+namespace {
 
 class ScopeContentTest : public test::EngineTest {};
 

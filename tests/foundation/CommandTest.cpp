@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/content/ContentCatalog.h"
+#include "engine/content/Registries.h"
 #include "engine/di/ContainerBuilder.h"
 #include "engine/di/InjectionRegistry.h"
 #include "engine/tasks/Scheduler.h"
@@ -91,11 +92,16 @@ class ThrowingCommand final : public Interfaces::ICommandWithPayload<int> {
   void Execute(int code) override { throw std::out_of_range("code " + std::to_string(code)); }
 };
 
-DREEVE_INJECTION(CommandTestTypes) {
+}  // namespace
+
+void RegisterCommandTestTypes(dreeve::Registries& registries) {
+  dreeve::InjectionRegistry& injection = registries.Injection();
   injection.Method(&OuterCommand::Construct);
   injection.Method(&InnerCommand::Construct);
   injection.Method(&FailingInjectionCommand::Construct);
 }
+
+namespace {
 
 class CommandTest : public FoundationTest {
  protected:

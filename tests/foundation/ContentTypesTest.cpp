@@ -4,7 +4,7 @@
 #include "engine/content/ReadContext.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/GameObject.h"
-#include "game/foundation/FoundationContentTypes.h"
+#include "game/foundation/FoundationRegistration.h"
 #include "game/foundation/components/ConeCasterComponent.h"
 #include "game/foundation/components/IdComponent.h"
 #include "game/foundation/components/OverlapEvents.h"

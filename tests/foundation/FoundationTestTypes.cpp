@@ -1,10 +1,13 @@
 #include "tests/foundation/FoundationTestTypes.h"
 
+#include "engine/content/Registries.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/di/InjectionRegistry.h"
-#include "engine/ui/UIContentTypes.h"
-#include "game/foundation/FoundationContentTypes.h"
+#include "game/foundation/ui/HidePopupCommand.h"
+#include "game/foundation/ui/HideScreenCommand.h"
+#include "game/foundation/ui/ShowPopupCommand.h"
+#include "game/foundation/ui/ShowScreenCommand.h"
 
 namespace Foundation::test {
 
@@ -34,8 +37,6 @@ void TestSpawnCommand::Execute(SpawnPayload payload) {
 
 void FoundationTest::SetUp() {
   EngineTest::SetUp();
-  Foundation::RegisterFoundationContentTypes(dreeve::TypeRegistry::Global());
-  dreeve::RegisterUIContentTypes(dreeve::TypeRegistry::Global());
   catalog = &engine->System<dreeve::ContentCatalog>();
   Open("content");
 }
@@ -44,10 +45,8 @@ void FoundationTest::Open(const std::string& name) {
   catalog->Open(std::string(DREEVE_SOURCE_DIR) + "/tests/fixtures/foundation/" + name);
 }
 
-}  // namespace Foundation::test
-
-DREEVE_CONTENT_TYPES(FoundationTests) {
-  using namespace Foundation::test;
+void RegisterFoundationTestTypes(dreeve::Registries& registries) {
+  dreeve::TypeRegistry& registry = registries.types;
   registry.RegisterComponent<TestInjectable>("TestInjectable").Field("label", &TestInjectable::label);
   registry.RegisterComponent<TestConstructedOnly>("TestConstructedOnly");
   registry.RegisterComponent<TestNestingInjectable>("TestNestingInjectable");
@@ -60,12 +59,16 @@ DREEVE_CONTENT_TYPES(FoundationTests) {
   registry.RegisterComponent<TestScreenB>("TestScreenB").Base<Foundation::BaseUIUnit>();
   registry.RegisterComponent<TestPopupP>("TestPopupP").Base<Foundation::BaseUIUnit>();
   registry.RegisterComponent<TestPopupQ>("TestPopupQ").Base<Foundation::BaseUIUnit>();
-}
-
-DREEVE_INJECTION(FoundationTests) {
-  using namespace Foundation::test;
+  dreeve::InjectionRegistry& injection = registries.Injection();
   injection.Method(&TestInjectable::Construct);
   injection.Method(&TestConstructedOnly::Construct);
   injection.Method(&TestNestingInjectable::Construct);
   injection.Method(&TestSpawnCommand::Construct);
+  // The UI command templates the tests run, each instantiation registered by its user.
+  ShowScreenCommand<TestScreenA>::RegisterInjection(injection);
+  HideScreenCommand<TestScreenA>::RegisterInjection(injection);
+  ShowPopupCommand<TestPopupP>::RegisterInjection(injection);
+  HidePopupCommand<TestPopupP>::RegisterInjection(injection);
 }
+
+}  // namespace Foundation::test

@@ -2,13 +2,14 @@
 
 #include "engine/content/ContentCatalog.h"
 #include "engine/content/ContentError.h"
+#include "engine/content/Registries.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/GameObject.h"
-#include "engine/fx/FxContentTypes.h"
+#include "engine/fx/FxRegistration.h"
 #include "engine/fx/TimelinePlayer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/UIContentTypes.h"
+#include "engine/ui/UIRegistration.h"
 #include "tests/support/EngineFixture.h"
 
 namespace dreeve::test {
@@ -22,8 +23,8 @@ class ContentLoadTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    RegisterUIContentTypes(registry);
-    RegisterFxContentTypes(registry);
+    Registries registries(registry);
+    RegisterFx(registries);
     catalog = &engine->System<ContentCatalog>();
     catalog->SetRegistry(registry);
     catalog->Open(std::string(DREEVE_SOURCE_DIR) + "/tests/fixtures/fx/content");

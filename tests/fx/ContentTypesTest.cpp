@@ -1,13 +1,14 @@
 #include <gmock/gmock.h>
 
 #include "engine/content/ContentError.h"
+#include "engine/content/Registries.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/fx/Camera.h"
-#include "engine/fx/FxContentTypes.h"
+#include "engine/fx/FxRegistration.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/fx/TimelineAsset.h"
 #include "engine/ui/Material.h"
-#include "engine/ui/UIContentTypes.h"
+#include "engine/ui/UIRegistration.h"
 #include "tests/support/EngineFixture.h"
 
 namespace dreeve::test {
@@ -17,8 +18,8 @@ class ContentTypesTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    RegisterUIContentTypes(registry);
-    RegisterFxContentTypes(registry);
+    Registries registries(registry);
+    RegisterFx(registries);
   }
   template <class T>
   void Read(T& object, const char* json, const char* file = "Test.json") {

@@ -1,5 +1,6 @@
 #include "tests/game_flow/GameFlowTestSupport.h"
 
+#include "engine/content/Registries.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/di/IObjectResolver.h"
 #include "engine/di/InjectionRegistry.h"
@@ -12,13 +13,16 @@
 #include "game/player/InputService.h"
 #include "game/player/VirtualJoystick.h"
 
-DREEVE_CONTENT_TYPES(GameFlowTestTypes) {
-  registry.RegisterComponent<GameFlowTest::InjectionProbe>("InjectionProbe");
-}
+namespace GameFlowTest {
 
-DREEVE_INJECTION(InjectionProbe) {
+void RegisterGameFlowTestTypes(dreeve::Registries& registries) {
+  dreeve::TypeRegistry& registry = registries.types;
+  registry.RegisterComponent<GameFlowTest::InjectionProbe>("InjectionProbe");
+  dreeve::InjectionRegistry& injection = registries.Injection();
   injection.Method(&GameFlowTest::InjectionProbe::Construct);
 }
+
+}  // namespace GameFlowTest
 
 namespace GameFlowTest {
 

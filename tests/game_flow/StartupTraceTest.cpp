@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "engine/content/ContentCatalog.h"
+#include "engine/content/Registries.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Files.h"
 #include "engine/core/GameObject.h"
 #include "engine/di/ContainerBuilder.h"
 #include "engine/tasks/Task.h"
+#include "game/contracts/ICharactersFactory.h"
 #include "game/foundation/pools/IInstancePoolService.h"
 #include "game/foundation/pools/InstancePool.h"
 #include "game/foundation/pools/InstancePoolService.h"
@@ -31,7 +33,6 @@
 #include "game/game_flow/BootstrapState.h"
 #include "game/game_flow/GameplayState.h"
 #include "game/game_flow/GlobalDIContainer.h"
-#include "game/game_flow/ICharactersFactory.h"
 #include "game/game_flow/LoadLevelState.h"
 #include "game/game_ui/GameplayHUDScreen.h"
 #include "game/game_ui/PrivacyPolicyPopup.h"
@@ -73,10 +74,15 @@ class ImmediateBalanceGlobalDIContainer final : public GlobalDIContainer {
   }
 };
 
-DREEVE_CONTENT_TYPES(StartupTraceTestTypes) {
+}  // namespace
+
+void RegisterStartupTraceTestTypes(dreeve::Registries& registries) {
+  dreeve::TypeRegistry& registry = registries.types;
   registry.RegisterComponent<ImmediateBalanceGlobalDIContainer>("ImmediateBalanceGlobalDIContainer")
       .Base<GlobalDIContainer>();
 }
+
+namespace {
 
 /// The facts watched, each with the first frame it held (0 = the first scene's frame).
 class StartupTrace {

@@ -17,16 +17,16 @@
 #include "engine/di/ContainerBuilder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
-#include "engine/ui/UIContentTypes.h"
-#include "game/combat/WeaponData.h"
-#include "game/foundation/FoundationContentTypes.h"
+#include "engine/ui/UIRegistration.h"
+#include "game/contracts/ICharactersFactory.h"
+#include "game/contracts/WeaponData.h"
+#include "game/foundation/FoundationRegistration.h"
 #include "game/foundation/commands/ICommandRunner.h"
 #include "game/foundation/state_machine/IGameStateMachine.h"
 #include "game/foundation/ui/UIService.h"
-#include "game/game_flow/ICharactersFactory.h"
 #include "game/game_flow/RestartCommand.h"
 #include "game/game_ui/DreeveUIFactory.h"
-#include "game/game_ui/GameUIContentTypes.h"
+#include "game/game_ui/GameUIRegistration.h"
 #include "game/game_ui/GameplayHUDScreen.h"
 #include "game/player/InputService.h"
 #include "game/player/VirtualJoystick.h"
@@ -77,10 +77,15 @@ class RecordingCommandRunner final : public ICommandRunner {
  protected:
   ICommandEntity& ResolveCommand(const CommandType& type) override {
     asked.push_back(type.type);
-    log.push_back(type.type == typeid(GameFlow::RestartCommand) ? "RestartCommand" : type.type.name());
+    log.push_back(type.type == typeid(GameFlow::IRestartCommand) ? "RestartCommand" : type.type.name());
     auto& command = commands[type.type];
     if (command == nullptr) {
-      command = type.create();
+      // The HUD asks for the restart by its interface; the game binds it to the game flow's class.
+      if (type.create != nullptr) {
+        command = type.create();
+      } else if (type.type == typeid(GameFlow::IRestartCommand)) {
+        command = std::make_unique<GameFlow::RestartCommand>();
+      }
       if (auto* restart = dynamic_cast<GameFlow::RestartCommand*>(command.get())) {
         restart->charactersFactory = &noPlayer;
         restart->gameStateMachine = &stateMachine;
@@ -104,9 +109,6 @@ class GameplayHUDScreenTest : public dreeve::test::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     dreeve::TypeRegistry& registry = dreeve::TypeRegistry::Global();
-    dreeve::RegisterUIContentTypes(registry);
-    Foundation::RegisterFoundationContentTypes(registry);
-    RegisterGameUIContentTypes(registry);
     registry.RegisterComponent<OtherScreen>("OtherScreen").Base<Foundation::BaseUIUnit>();
     catalog = &engine->System<dreeve::ContentCatalog>();
     catalog->Open(FixtureFolder());
@@ -182,7 +184,7 @@ TEST_F(GameplayHUDScreenTest, EachButtonAnnouncesItsWeaponOrRestartsOncePerClick
   ASSERT_TRUE(restart->Click());
   ASSERT_TRUE(restart->Click());
   EXPECT_EQ(log, (Log{"RestartCommand", "RestartCommand"}));
-  EXPECT_EQ(runner.asked, (std::vector<std::type_index>(2, typeid(GameFlow::RestartCommand))));
+  EXPECT_EQ(runner.asked, (std::vector<std::type_index>(2, typeid(GameFlow::IRestartCommand))));
   EXPECT_FALSE(errors.Contains("[Button] a click listener failed"));
 }
 

@@ -15,14 +15,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
 #include "engine/di/ContainerBuilder.h"
-#include "engine/ui/UIContentTypes.h"
-#include "game/foundation/FoundationContentTypes.h"
+#include "engine/ui/UIRegistration.h"
+#include "game/foundation/FoundationRegistration.h"
 #include "game/foundation/commands/AddressableCommandDataBase.h"
 #include "game/foundation/commands/CommandRunner.h"
 #include "game/foundation/commands/ContainerCommandFactory.h"
 #include "game/foundation/ui/UIFactory.h"
 #include "game/foundation/ui/UIService.h"
-#include "game/game_ui/GameUIContentTypes.h"
+#include "game/game_ui/GameUIRegistration.h"
 #include "game/game_ui/PrivacyPolicyPopup.h"
 #include "tests/support/EngineFixture.h"
 
@@ -51,9 +51,6 @@ class PrivacyPolicyPopupTest : public dreeve::test::EngineTest {
     fs::create_directories(folder / "data");
     engine->Info().persistentDataPath = (folder / "data").string();
     dreeve::Preferences::Reload();
-    dreeve::RegisterUIContentTypes(dreeve::TypeRegistry::Global());
-    Foundation::RegisterFoundationContentTypes(dreeve::TypeRegistry::Global());
-    RegisterGameUIContentTypes(dreeve::TypeRegistry::Global());
     catalog = &engine->System<dreeve::ContentCatalog>();
     catalog->Open(FixtureFolder());
 

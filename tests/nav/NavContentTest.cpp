@@ -5,11 +5,12 @@
 
 #include "engine/content/ContentError.h"
 #include "engine/content/ReadContext.h"
+#include "engine/content/Registries.h"
 #include "engine/content/TypeRegistry.h"
-#include "engine/nav/NavContentTypes.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/NavMeshSurface.h"
+#include "engine/nav/NavRegistration.h"
 #include "tests/support/EngineFixture.h"
 
 namespace dreeve::test {
@@ -19,7 +20,8 @@ class NavContentTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    RegisterNavTypes(registry);
+    Registries registries(registry);
+    RegisterNav(registries);
   }
   template <class T>
   std::unique_ptr<T> Read(const std::string& type, const char* json) {

@@ -6,10 +6,11 @@
 
 #include "engine/content/ContentError.h"
 #include "engine/content/ReadContext.h"
+#include "engine/content/Registries.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/LayerMaskReader.h"
-#include "engine/physics/PhysicsContentTypes.h"
+#include "engine/physics/PhysicsRegistration.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "tests/support/EngineFixture.h"
@@ -30,7 +31,8 @@ class PhysicsContentTest : public EngineTest {
   }
   void SetUp() override {
     EngineTest::SetUp();
-    RegisterPhysicsTypes(registry);
+    Registries registries(registry);
+    RegisterPhysics(registries);
   }
   TypeRegistry registry;
 };

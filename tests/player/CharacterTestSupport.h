@@ -14,8 +14,8 @@
 #include "engine/nav/NavMeshSystem.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
-#include "game/combat/IEnemyCharacterBrain.h"
-#include "game/combat/WeaponData.h"
+#include "game/contracts/IEnemyCharacterBrain.h"
+#include "game/contracts/WeaponData.h"
 #include "tests/support/EngineFixture.h"
 
 namespace Player::test {

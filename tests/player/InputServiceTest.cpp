@@ -8,7 +8,7 @@
 #include "engine/ui/Input.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/UISystem.h"
-#include "game/combat/WeaponData.h"
+#include "game/contracts/WeaponData.h"
 #include "game/player/InputService.h"
 #include "game/player/VirtualJoystick.h"
 #include "tests/support/EngineFixture.h"

@@ -6,14 +6,15 @@
 #include <vector>
 
 #include "engine/content/ContentCatalog.h"
+#include "engine/content/Registries.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/di/ContainerBuilder.h"
 #include "engine/ui/Joystick.h"
-#include "game/combat/IProjectile.h"
-#include "game/combat/LookAtTargetComponent.h"
 #include "game/combat/WeaponView.h"
+#include "game/contracts/IProjectile.h"
+#include "game/contracts/LookAtTargetComponent.h"
 #include "game/foundation/commands/ICommandRunner.h"
 #include "game/foundation/injection/AssetProviderService.h"
 #include "game/game_data/ToolObject.h"
@@ -376,7 +377,7 @@ TEST_F(PlayerCharacterBrainTest, SameWeaponAnnouncedDoesNothingAndAForcedChangeR
   for (const Case& c : {Case{"announced", false, false}, Case{"forced", true, true}}) {
     SCOPED_TRACE(c.name);
     MakeConstructedPlayer(gun);
-    Ref<Combat::WeaponView> before(brain->InstancedWeaponView());
+    Ref<Combat::IWeaponView> before(brain->InstancedWeaponView());
     ASSERT_TRUE(before);
     if (c.forced) {
       brain->ChangeCurrentWeapon(gun, true);
@@ -581,7 +582,12 @@ TEST_F(PlayerCharacterBrainTest, DestroyedBrainIgnoresAnnouncementsAndALateViewI
 }  // namespace
 }  // namespace Player::test
 
-DREEVE_CONTENT_TYPES(PlayerBrainTests) {
+namespace Player::test {
+
+void RegisterPlayerBrainTestTypes(dreeve::Registries& registries) {
+  dreeve::TypeRegistry& registry = registries.types;
   registry.RegisterComponent<Player::test::RecordingWeaponView>("RecordingWeaponView").Base<Combat::WeaponView>();
   registry.RegisterComponent<Player::test::RecordingProjectile>("RecordingProjectile");
 }
+
+}  // namespace Player::test

@@ -5,7 +5,7 @@
 
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Math.h"
-#include "game/combat/LookAtTargetComponent.h"
+#include "game/contracts/LookAtTargetComponent.h"
 #include "game/player/PlayerCharacterAnimator.h"
 #include "game/player/PlayerCharacterMovement.h"
 #include "game/player/PlayerTargetSelector.h"

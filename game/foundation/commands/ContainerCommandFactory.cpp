@@ -1,5 +1,7 @@
 #include "game/foundation/commands/ContainerCommandFactory.h"
 
+#include <stdexcept>
+#include <string>
 #include <typeinfo>
 
 namespace TolvarGames::Command::Container {
@@ -15,15 +17,23 @@ ContainerCommandFactory::ContainerCommandFactory(dreeve::IObjectResolver& diCont
 
 ICommandEntity* ContainerCommandFactory::Find(std::type_index type) const {
   auto it = commandsCache.find(type);
-  return it != commandsCache.end() ? it->second.Get() : nullptr;
+  if (it == commandsCache.end()) return nullptr;
+  return it->second.bound ? Find(*it->second.bound) : it->second.Get();
 }
 
 ICommandEntity& ContainerCommandFactory::GetCommand(const CommandType& type) {
   if (ICommandEntity* cached = Find(type.type)) return *cached;
+  if (type.create == nullptr) {
+    const CommandType* bound = type.bound != nullptr ? type.bound(diContainer) : nullptr;
+    if (bound == nullptr) throw std::logic_error(std::string("No command class is bound to ") + type.name);
+    ICommandEntity& command = GetCommand(*bound);
+    commandsCache[type.type] = Entry{nullptr, {}, std::type_index(typeid(command))};
+    return command;
+  }
   std::unique_ptr<ICommandEntity> made = type.create();
   InjectCommand(*made);  // may run other commands; nothing is cached if it throws
   ICommandEntity& command = *made;
-  commandsCache[std::type_index(typeid(command))] = Entry{std::move(made), {}};
+  commandsCache[std::type_index(typeid(command))] = Entry{std::move(made), {}, std::nullopt};
   return command;
 }
 
@@ -44,7 +54,7 @@ void ContainerCommandFactory::OnCommandAssetsLoaded() {
     const std::type_index type(typeid(*command));
     if (Find(type) != nullptr) continue;
     InjectCommand(*command);
-    commandsCache[type] = Entry{nullptr, entry};
+    commandsCache[type] = Entry{nullptr, entry, std::nullopt};
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <typeindex>
 #include <unordered_map>
 
@@ -40,6 +41,8 @@ class ContainerCommandFactory final : public Interfaces::ICommandFactory, public
   struct Entry {
     std::unique_ptr<Interfaces::ICommandEntity> owned;  // plain commands and early-made asset commands
     dreeve::Ref<Interfaces::ICommandEntity> asset;      // loaded command assets
+    /// A command interface: the class bound to it, whose entry holds the instance.
+    std::optional<std::type_index> bound;
     Interfaces::ICommandEntity* Get() const { return owned ? owned.get() : asset.Get(); }
   };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <concepts>
+#include <type_traits>
 #include <utility>
 
 #include "engine/tasks/Task.h"
@@ -27,6 +28,11 @@ class ICommandRunner {
   template <class T>
   requires std::derived_from<T, ICommand> && std::default_initializable<T>
   void Execute() { static_cast<ICommand&>(Resolve<T>()).Execute(); }
+
+  /// Runs the class bound to the command interface `T` (see `CommandBinding`).
+  template <class T>
+  requires std::derived_from<T, ICommand> && std::is_abstract_v<T>
+  void Execute() { dynamic_cast<ICommand&>(ResolveCommand(CommandType::OfInterface<T>())).Execute(); }
 
   template <class TCommand, class TPayload>
   requires std::derived_from<TCommand, ICommandWithPayload<TPayload>> && std::default_initializable<TCommand>

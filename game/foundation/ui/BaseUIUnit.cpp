@@ -7,10 +7,6 @@
 
 namespace Foundation {
 
-DREEVE_INJECTION(BaseUIUnit) {
-  injection.Method(&BaseUIUnit::Construct);
-}
-
 void BaseUIUnit::RegisterContentTypes(dreeve::TypeRegistry& registry) {
   registry.RegisterBase<BaseUIUnit>("BaseUIUnit")
       .Field("onShown", &BaseUIUnit::onShown)

@@ -7,10 +7,6 @@
 
 namespace Foundation {
 
-DREEVE_INJECTION(ClickButtonCommand) {
-  injection.Field(&ClickButtonCommand::audioService);
-}
-
 void ClickButtonCommand::Execute() {
   audioService->PlaySoundOneShot(std::string(TolvarSDK::UISystem::Audio::UISounds::BUTTON_CLICK));
 }

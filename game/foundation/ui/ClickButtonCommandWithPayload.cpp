@@ -7,10 +7,6 @@
 
 namespace Foundation {
 
-DREEVE_INJECTION(ClickButtonCommandWithPayload) {
-  injection.Field(&ClickButtonCommandWithPayload::audioService);
-}
-
 void ClickButtonCommandWithPayload::Execute(ClickButtonPayload payload) {
   if (payload.OnClick) payload.OnClick();
   audioService->PlaySoundOneShot(std::string(TolvarSDK::UISystem::Audio::UISounds::BUTTON_CLICK));

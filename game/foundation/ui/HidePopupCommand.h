@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/di/InjectionRegistry.h"
 #include "game/foundation/commands/IAsyncCommand.h"
 #include "game/foundation/ui/IUIService.h"
-#include "game/foundation/ui/UICommandInjection.h"
 
 namespace Foundation {
 
@@ -10,7 +10,6 @@ namespace Foundation {
 template <class TPopup>
 class HidePopupCommand final : public TolvarGames::Command::Interfaces::IAsyncCommand {
  public:
-  HidePopupCommand() { UICommandInjection<HidePopupCommand>::Touch(); }
   dreeve::Task<> ExecuteAsync() override { co_await uiService->template HidePopupAsync<TPopup>(); }
 
   IUIService* uiService = nullptr;

@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "engine/di/InjectionRegistry.h"
 #include "game/audio/IAudioService.h"
 #include "game/foundation/commands/AsyncCommandAsset.h"
 #include "game/foundation/ui/IUIService.h"
-#include "game/foundation/ui/UICommandInjection.h"
 #include "game/foundation/ui/UISounds.h"
 
 namespace Foundation {
@@ -15,7 +15,6 @@ namespace Foundation {
 template <class TPopup>
 class ShowPopupCommand : public TolvarGames::Command::Assets::AsyncCommandAsset {
  public:
-  ShowPopupCommand() { UICommandInjection<ShowPopupCommand>::Touch(); }
   dreeve::Task<> ExecuteAsync() override {
     co_await uiService->template ShowPopupAsync<TPopup>();
     audioService->PlaySoundOneShot(std::string(TolvarSDK::UISystem::Audio::UISounds::POPUP_OPEN));

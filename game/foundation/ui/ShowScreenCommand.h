@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/di/InjectionRegistry.h"
 #include "game/foundation/commands/IAsyncCommand.h"
 #include "game/foundation/ui/IUIService.h"
-#include "game/foundation/ui/UICommandInjection.h"
 
 namespace Foundation {
 
@@ -10,7 +10,6 @@ namespace Foundation {
 template <class TScreen>
 class ShowScreenCommand final : public TolvarGames::Command::Interfaces::IAsyncCommand {
  public:
-  ShowScreenCommand() { UICommandInjection<ShowScreenCommand>::Touch(); }
   dreeve::Task<> ExecuteAsync() override { co_await uiService->template ShowScreenAsync<TScreen>(); }
 
   IUIService* uiService = nullptr;

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace dreeve {
+class Registries;
+}
+
+namespace Contracts {
+
+/// Registers the shared content types: the asset "WeaponData" (with the enum
+/// "WeaponInstanceHand"), the component "LookAtTargetComponent" and the selector base
+/// "LookAtTargetSelector", after the foundation and game data they build on.
+void RegisterContracts(dreeve::Registries& registries);
+
+}  // namespace Contracts

@@ -1,0 +1,5 @@
+#include "tests/support/TestRegistration.h"
+
+void dreeve::test::RegisterForTests() {
+  // Routines register no content types.
+}
