@@ -331,7 +331,7 @@ void Animator::FireEvents(const AnimatorState& state, float from, float to, bool
       try {
         ReadContext ctx(registry, source);
         auto scope = ctx.Enter(e.path);
-        auto call = method->bind(e.arg ? &*e.arg : nullptr, ctx);
+        auto call = method->bind(e.arg.get(), ctx);
         call(*comp);
       } catch (const ContentError& err) {
         Log::Error(std::string("[Animator] ") + err.what(), self.Get());

@@ -225,7 +225,7 @@ void AnimatorController::Read(const Json& json, ReadContext& ctx) {
             if (event.time < 0 || event.time > clip.length) ctx.Fail("must be between 0 and the clip's length");
           }
           event.function = RequireName(ev, "function", ctx);
-          if (auto a = ev.find("arg"); a != ev.end()) event.arg = *a;
+          if (auto a = ev.find("arg"); a != ev.end()) event.arg = std::make_shared<const Json>(*a);
           event.path = ctx.Path();
           clip.events.push_back(std::move(event));
         }

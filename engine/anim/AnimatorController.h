@@ -50,7 +50,7 @@ struct AnimatorTransition {
 struct AnimationEvent {
   float time = 0;
   std::string function;
-  std::optional<Json> arg;
+  std::shared_ptr<const Json> arg;
   std::string path;  ///< where it is authored, for error messages
 };
 

@@ -224,7 +224,7 @@ ContentCatalog::Loaded& ContentCatalog::LoadInternal(std::string_view key, const
   try {
     if (entry.kind == CatalogEntryKind::Template) {
       auto tpl = std::make_unique<Template>();
-      tpl->root_ = std::move(json);
+      tpl->root_ = std::make_shared<const Json>(std::move(json));
       tpl->file_ = entry.file;
       tpl->key_ = entry.key;
       Template* raw = tpl.get();

@@ -3,14 +3,16 @@
 #include <cstddef>
 #include <functional>
 #include <initializer_list>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace dreeve {
 
-/// Authored content is JSON; this is the document type every reader receives.
+/// Authored content is JSON; this is the document type every reader receives. Declared only here,
+/// so that the many headers that mention it stay light; code that reads or builds JSON includes
+/// "engine/content/Json.h".
 using Json = nlohmann::json;
 
 class Asset;

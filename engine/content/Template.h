@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/content/Asset.h"
@@ -14,13 +15,13 @@ namespace dreeve {
 class Template final : public Asset {
  public:
   /// The root object's JSON.
-  const Json& Root() const { return root_; }
+  const Json& Root() const { return *root_; }
   /// The file it came from (relative to the content folder).
   const std::string& File() const { return file_; }
 
  private:
   friend class ContentCatalog;
-  Json root_;
+  std::shared_ptr<const Json> root_;
   std::string file_;
 };
 

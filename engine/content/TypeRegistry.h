@@ -91,6 +91,7 @@
 #include "engine/content/AssetReference.h"
 #include "engine/content/AuthoredEvent.h"
 #include "engine/content/ContentError.h"
+#include "engine/content/Json.h"
 #include "engine/content/ReadContext.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
