@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/anim/AnimatorController.h"
+#include "engine/content/Json.h"
 
 namespace dreeve::test {
 

@@ -5,6 +5,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/content/ContentError.h"
+#include "engine/content/Json.h"
 #include "tests/anim/AnimTestSupport.h"
 
 namespace dreeve {

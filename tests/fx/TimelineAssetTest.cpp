@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/content/ContentError.h"
+#include "engine/content/Json.h"
 #include "engine/fx/TimelineAsset.h"
 
 namespace dreeve::test {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/content/ContentCatalog.h"
+#include "engine/content/Json.h"
 #include "engine/content/Template.h"
 #include "game/foundation/pools/PoolKey.h"
 
