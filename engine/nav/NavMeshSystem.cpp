@@ -446,6 +446,8 @@ struct NavMeshSystem::Impl {
     pendingRemovals.clear();
     std::vector<ObstacleRec*> additions;
     for (ObstacleRec& o : obstacles) {
+      // Only an obstacle in the mesh can have moved out of it; the others wait for a change call.
+      if (o.dt == 0 && !o.dirty) continue;
       Vector3 p, s;
       Quaternion q;
       ReadPose(o, p, q, s);

@@ -254,6 +254,33 @@ TEST_F(NavTest, CarvingObstacleBlocksThePathByTheEndOfTheFrame) {
   EXPECT_TRUE(NavMesh::SamplePosition(Vector3(0, 0, 0), hit, 0.3f));
 }
 
+TEST_F(NavTest, CarvingFollowsAMovedObstacleByTheEndOfTheFrame) {
+  Ground(Vector3(20, 1, 4));
+  GameObject* gate = GameObject::Create("Gate");
+  auto* obstacle = gate->AddComponent<NavMeshObstacle>();
+  obstacle->SetSize(Vector3(1, 2, 6));
+  obstacle->SetCarving(true);
+  Step(kFrame);
+  NavMeshHit hit;
+  EXPECT_FALSE(NavMesh::SamplePosition(Vector3(0, 0, 0), hit, 0.3f));
+  gate->transform()->SetPosition(Vector3(5, 0, 0));
+  Step(kFrame);
+  EXPECT_TRUE(NavMesh::SamplePosition(Vector3(0, 0, 0), hit, 0.3f));
+  EXPECT_FALSE(NavMesh::SamplePosition(Vector3(5, 0, 0), hit, 0.3f));
+
+  // Moved while not carving, it carves where it is when switched on.
+  obstacle->SetCarving(false);
+  Step(kFrame);
+  gate->transform()->SetPosition(Vector3(-5, 0, 0));
+  Step(kFrame);
+  EXPECT_TRUE(NavMesh::SamplePosition(Vector3(5, 0, 0), hit, 0.3f));
+  EXPECT_TRUE(NavMesh::SamplePosition(Vector3(-5, 0, 0), hit, 0.3f));
+  obstacle->SetCarving(true);
+  Step(kFrame);
+  EXPECT_FALSE(NavMesh::SamplePosition(Vector3(-5, 0, 0), hit, 0.3f));
+  EXPECT_TRUE(NavMesh::SamplePosition(Vector3(5, 0, 0), hit, 0.3f));
+}
+
 TEST_F(NavTest, CarvedBoxTurnsWithItsObject) {
   Ground(Vector3(20, 1, 20));
   GameObject* wall = GameObject::Create("Wall");
