@@ -5,6 +5,7 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
+#include <DetourPathQueue.h>
 #include <DetourTileCache.h>
 #include <DetourTileCacheBuilder.h>
 #include <Recast.h>
@@ -12,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -124,9 +127,53 @@ struct Geometry {
   }
 };
 
+// Smallest power of two holding `n` agents, and never below the minimum crowd.
+int CapacityFor(int n) {
+  return std::max(NavMeshSystem::kMinCrowdCapacity, static_cast<int>(dtNextPow2(static_cast<unsigned>(n))));
+}
+
+// Carries one crowd agent's state into a slot of another crowd on the same mesh. The corridor owns
+// its path buffer, so it is refilled rather than copied; the local boundary holds plain values only
+// (Detour merely forbids copying it), so its bytes are taken as they are, sparing a rebuild that
+// would steer the agent differently. A path search in flight lives in the old crowd's queue: the
+// agent waits for the new queue instead, which searches again from the same corridor end (the
+// request Detour would have made). Off-mesh links are not built, so no agent is ever part-way
+// along one.
+static_assert(std::is_standard_layout_v<dtLocalBoundary> && !std::is_polymorphic_v<dtLocalBoundary>);
+void MoveAgentState(const dtCrowdAgent& from, dtCrowdAgent& to) {
+  to.state = from.state;
+  to.partial = from.partial;
+  to.corridor.reset(from.corridor.getFirstPoly(), from.corridor.getPos());
+  to.corridor.setCorridor(from.corridor.getTarget(), from.corridor.getPath(), from.corridor.getPathCount());
+  std::memcpy(static_cast<void*>(&to.boundary), static_cast<const void*>(&from.boundary), sizeof(dtLocalBoundary));
+  to.topologyOptTime = from.topologyOptTime;
+  std::copy(std::begin(from.neis), std::end(from.neis), std::begin(to.neis));
+  to.nneis = from.nneis;
+  to.desiredSpeed = from.desiredSpeed;
+  dtVcopy(to.npos, from.npos);
+  dtVcopy(to.disp, from.disp);
+  dtVcopy(to.dvel, from.dvel);
+  dtVcopy(to.nvel, from.nvel);
+  dtVcopy(to.vel, from.vel);
+  to.params = from.params;
+  std::copy(std::begin(from.cornerVerts), std::end(from.cornerVerts), std::begin(to.cornerVerts));
+  std::copy(std::begin(from.cornerFlags), std::end(from.cornerFlags), std::begin(to.cornerFlags));
+  std::copy(std::begin(from.cornerPolys), std::end(from.cornerPolys), std::begin(to.cornerPolys));
+  to.ncorners = from.ncorners;
+  to.targetState = from.targetState;
+  if (to.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH) to.targetState = DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE;
+  to.targetRef = from.targetRef;
+  dtVcopy(to.targetPos, from.targetPos);
+  to.targetPathqRef = DT_PATHQ_INVALID;
+  to.targetReplan = from.targetReplan;
+  to.targetReplanTime = from.targetReplanTime;
+}
+
 }  // namespace
 
 struct NavMeshSystem::Impl {
+  // One per registered agent, kept dense (a leaving agent's record takes the last one's place), so
+  // that the frame's loops touch only agents that exist.
   struct AgentRec {
     Ref<NavMeshAgent> ref;
     NavMeshAgent* agent = nullptr;  // valid while registered: the agent unregisters itself before it dies
@@ -134,7 +181,6 @@ struct NavMeshSystem::Impl {
     bool velocitySet = false;
     Vector3 velocity{0.f};
     float stoppedRemaining = 0;
-    bool used = false;
   };
   struct ObstacleRec {
     Ref<NavMeshObstacle> ref;
@@ -163,6 +209,7 @@ struct NavMeshSystem::Impl {
   Vector3 bmin{0.f}, bmax{0.f};
   bool dirty = false;
   std::vector<AgentRec> agents;
+  int crowdAgents = 0;  // occupied crowd slots: the registered agents with a crowd index
   std::vector<ObstacleRec> obstacles;
   std::vector<dtObstacleRef> pendingRemovals;
 
@@ -196,6 +243,7 @@ struct NavMeshSystem::Impl {
   void Build() {
     dirty = false;
     for (AgentRec& a : agents) a.idx = -1;
+    crowdAgents = 0;
     for (ObstacleRec& o : obstacles) {
       o.dt = 0;
       o.dirty = true;
@@ -228,16 +276,10 @@ struct NavMeshSystem::Impl {
       navMesh.reset();
       return;
     }
-    crowd.reset(dtAllocCrowd());
-    if (!crowd->init(kMaxAgents, kMaxAgentRadius, navMesh.get())) {
-      Log::Error("[NavMesh] The agent crowd could not be made");
-      crowd.reset();
-      return;
-    }
-    *crowd->getEditableFilter(0) = filter;
+    crowd = MakeCrowd(CapacityFor(static_cast<int>(agents.size())));
+    if (!crowd) return;
     ApplyObstacles();
-    for (AgentRec& a : agents)
-      if (a.used) AddToCrowd(a);
+    for (AgentRec& a : agents) AddToCrowd(a);
   }
 
   bool BuildTiles(const Geometry& geo) {
@@ -404,6 +446,8 @@ struct NavMeshSystem::Impl {
     pendingRemovals.clear();
     std::vector<ObstacleRec*> additions;
     for (ObstacleRec& o : obstacles) {
+      // Only an obstacle in the mesh can have moved out of it; the others wait for a change call.
+      if (o.dt == 0 && !o.dirty) continue;
       Vector3 p, s;
       Quaternion q;
       ReadPose(o, p, q, s);
@@ -440,6 +484,59 @@ struct NavMeshSystem::Impl {
 
   // --- agents ------------------------------------------------------------------------------------
 
+  DtPtr<dtCrowd> MakeCrowd(int capacity) const {
+    DtPtr<dtCrowd> made(dtAllocCrowd());
+    if (!made || !made->init(capacity, kMaxAgentRadius, navMesh.get())) {
+      Log::Error("[NavMesh] The agent crowd could not be made");
+      return nullptr;
+    }
+    *made->getEditableFilter(0) = filter;
+    return made;
+  }
+
+  // Replaces the crowd with one of `capacity` slots holding the same agents in the same state.
+  // They are added in their old slot order, because Detour settles ties by slot order (which agent's
+  // path is searched or straightened first): the new crowd then moves them as the old one would have.
+  bool ResizeCrowd(int capacity) {
+    DtPtr<dtCrowd> next = MakeCrowd(capacity);
+    if (!next) return false;
+    std::vector<AgentRec*> bySlot(static_cast<std::size_t>(crowd->getAgentCount()), nullptr);
+    for (AgentRec& a : agents)
+      if (a.idx >= 0) bySlot[static_cast<std::size_t>(a.idx)] = &a;
+    for (AgentRec* a : bySlot) {
+      if (a == nullptr) continue;
+      const dtCrowdAgent& from = *crowd->getAgent(a->idx);
+      a->idx = next->addAgent(from.npos, &from.params);  // a slot for each: the new crowd holds them all
+      if (a->idx < 0) {
+        --crowdAgents;
+        continue;
+      }
+      MoveAgentState(from, *next->getEditableAgent(a->idx));
+    }
+    crowd = std::move(next);
+    return true;
+  }
+
+  // Halves the crowd (or more) when at most a quarter of it is used. Waits for a frame without a
+  // path search in flight, whose progress could not move along.
+  void TrimCrowd() {
+    if (!crowd) return;
+    const int capacity = crowd->getAgentCount();
+    if (capacity <= kMinCrowdCapacity || crowdAgents > capacity / 4) return;
+    for (const AgentRec& a : agents)
+      if (a.idx >= 0 && crowd->getAgent(a.idx)->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH) return;
+    ResizeCrowd(CapacityFor(crowdAgents * 2));
+  }
+
+  void RemoveFromCrowd(AgentRec& a) {
+    if (a.idx < 0) return;
+    if (crowd) {
+      crowd->removeAgent(a.idx);
+      --crowdAgents;
+    }
+    a.idx = -1;
+  }
+
   static dtCrowdAgentParams Params(const NavMeshAgent& a) {
     dtCrowdAgentParams p{};
     p.radius = std::min(a.radius(), kMaxAgentRadius);
@@ -459,14 +556,17 @@ struct NavMeshSystem::Impl {
   void AddToCrowd(AgentRec& a) {
     a.idx = -1;
     if (!crowd) return;
+    // Doubling keeps the moves rare: a wave of n agents costs about log2(n) of them.
+    if (crowdAgents == crowd->getAgentCount() && !ResizeCrowd(crowdAgents * 2)) {
+      Log::Warning("[NavMesh] The crowd could not grow; the agent stays off the navigation mesh", a.agent);
+      return;
+    }
     float pos[3];
     ToDt(a.agent->transform()->Position(), pos);
     const dtCrowdAgentParams params = Params(*a.agent);
     a.idx = crowd->addAgent(pos, &params);
-    if (a.idx < 0) {
-      Log::Warning("[NavMesh] The crowd is full; the agent stays off the navigation mesh", a.agent);
-      return;
-    }
+    if (a.idx < 0) return;
+    ++crowdAgents;
     const dtCrowdAgent* ag = crowd->getAgent(a.idx);
     if (ag->state == DT_CROWDAGENT_STATE_WALKING) a.agent->transform()->SetPosition(FromDt(ag->npos));
     a.velocitySet = false;
@@ -526,7 +626,7 @@ struct NavMeshSystem::Impl {
 
   void Step(float dt) {
     for (AgentRec& a : agents) {
-      if (!a.used || a.idx < 0) continue;
+      if (a.idx < 0) continue;
       dtCrowdAgent* ag = crowd->getEditableAgent(a.idx);
       if (ag == nullptr || ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
       const bool onPath = a.agent->hasDestination_ && !a.agent->isStopped_;
@@ -538,7 +638,7 @@ struct NavMeshSystem::Impl {
     }
     if (dt > 0) crowd->update(dt, nullptr);
     for (AgentRec& a : agents) {
-      if (!a.used || a.idx < 0) continue;
+      if (a.idx < 0) continue;
       a.velocitySet = false;
       const dtCrowdAgent* ag = crowd->getAgent(a.idx);
       if (ag == nullptr || ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
@@ -566,6 +666,7 @@ void NavMeshSystem::AfterEndOfFrame() {
     impl_->Build();
   } else {
     impl_->ApplyObstacles();
+    impl_->TrimCrowd();
   }
 }
 
@@ -580,10 +681,10 @@ const void* NavMeshSystem::NativeNavMesh() const {
 }
 
 std::size_t NavMeshSystem::AgentCount() const {
-  std::size_t n = 0;
-  for (const auto& a : impl_->agents)
-    if (a.used && a.idx >= 0) ++n;
-  return n;
+  return static_cast<std::size_t>(impl_->crowdAgents);
+}
+std::size_t NavMeshSystem::CrowdCapacity() const {
+  return impl_->crowd ? static_cast<std::size_t>(impl_->crowd->getAgentCount()) : 0;
 }
 
 bool NavMeshSystem::SamplePosition(const Vector3& source, NavMeshHit& hit, float maxDistance, int areaMask) {
@@ -614,21 +715,23 @@ void NavMeshSystem::SurfacesChanged() {
 void NavMeshSystem::Register(NavMeshAgent& a) {
   if (a.slot_ >= 0) return;
   auto& list = impl_->agents;
-  auto it = std::find_if(list.begin(), list.end(), [](const Impl::AgentRec& r) { return !r.used; });
-  if (it == list.end()) it = list.insert(list.end(), Impl::AgentRec{});
-  *it = Impl::AgentRec{};
-  it->ref = Ref<NavMeshAgent>(&a);
-  it->agent = &a;
-  it->used = true;
-  a.slot_ = static_cast<int>(it - list.begin());
-  if (!impl_->dirty) impl_->AddToCrowd(*it);
+  Impl::AgentRec& r = list.emplace_back();
+  r.ref = Ref<NavMeshAgent>(&a);
+  r.agent = &a;
+  a.slot_ = static_cast<int>(list.size()) - 1;
+  if (!impl_->dirty) impl_->AddToCrowd(r);
 }
 
 void NavMeshSystem::Unregister(NavMeshAgent& a) {
   if (a.slot_ < 0) return;
-  Impl::AgentRec& r = impl_->agents[static_cast<std::size_t>(a.slot_)];
-  if (r.idx >= 0 && impl_->crowd) impl_->crowd->removeAgent(r.idx);
-  r = Impl::AgentRec{};
+  auto& list = impl_->agents;
+  const auto slot = static_cast<std::size_t>(a.slot_);
+  impl_->RemoveFromCrowd(list[slot]);
+  if (slot + 1 != list.size()) {
+    list[slot] = std::move(list.back());
+    list[slot].agent->slot_ = static_cast<int>(slot);
+  }
+  list.pop_back();
   a.slot_ = -1;
 }
 
@@ -674,7 +777,7 @@ bool NavMeshSystem::WarpAgent(NavMeshAgent& a, const Vector3& position) {
   dtPolyRef ref;
   Vector3 nearest;
   if (!impl_->Nearest(position, impl_->crowd->getQueryHalfExtents(), ref, nearest)) return false;
-  if (r.idx >= 0) impl_->crowd->removeAgent(r.idx);
+  impl_->RemoveFromCrowd(r);
   a.hasDestination_ = false;
   a.transform()->SetPosition(nearest);
   impl_->AddToCrowd(r);

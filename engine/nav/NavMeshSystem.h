@@ -17,6 +17,12 @@ class NavMeshSurface;
 /// for all loaded scenes, built as a Detour tile cache so that carving obstacles can rebuild only the
 /// tiles they touch, and one Detour crowd for the agents.
 ///
+/// The crowd is sized to the agents that exist: it starts at `kMinCrowdCapacity` slots and doubles
+/// when an agent joins a full crowd, moving every agent over with its whole state (position,
+/// velocity, path and pending path request, parameters), so that game code sees no difference.
+/// At the end of a frame in which it is at most a quarter full it is halved or more (down to the
+/// minimum), so that a crowd emptied after a wave does not keep walking its empty slots.
+///
 /// In the frame: `Update` (after the components' `Update`) applies the velocities set this frame,
 /// advances the crowd by the frame's game time and writes the agents' poses; `AfterEndOfFrame`
 /// builds the mesh when surfaces changed and applies the obstacle changes of the frame, so the mesh
@@ -24,8 +30,8 @@ class NavMeshSurface;
 class NavMeshSystem final : public EngineSystem {
  public:
   static constexpr int kOrder = SystemOrder::Navigation;
-  /// Capacity of the crowd; agents beyond it stay off the mesh (with a warning).
-  static constexpr int kMaxAgents = 512;
+  /// Slots of the smallest crowd; there is no upper limit on agents.
+  static constexpr int kMinCrowdCapacity = 8;
   /// Largest agent radius the crowd plans for; larger agents are treated as this size.
   static constexpr float kMaxAgentRadius = 2.f;
 
@@ -43,6 +49,9 @@ class NavMeshSystem final : public EngineSystem {
   bool SamplePosition(const Vector3& source, NavMeshHit& hit, float maxDistance, int areaMask);
   /// Number of agents in the crowd (for benchmarks and status lines).
   std::size_t AgentCount() const;
+  /// Slots of the current crowd (each crowd update walks all of them); 0 without a mesh. For tests
+  /// and benchmarks.
+  std::size_t CrowdCapacity() const;
   /// The Detour mesh (a `dtNavMesh*`), or null: only for benchmarks that compare this layer with
   /// Detour used directly. Valid until the next build.
   const void* NativeNavMesh() const;

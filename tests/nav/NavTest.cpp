@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMesh.h"
@@ -18,9 +22,9 @@ constexpr float kFrame = 0.125f;
 class NavTest : public EngineTest {
  protected:
   // A walkable box whose top is at y = 0, under one surface.
-  void Ground(Vector3 size, Vector3 centre = Vector3(0.f)) {
+  void Ground(Vector3 size, Vector3 centre = Vector3(0.f), float voxelSize = 0.2f) {
     GameObject* level = GameObject::Create("Level");
-    level->AddComponent<NavMeshSurface>();
+    level->AddComponent<NavMeshSurface>()->SetVoxelSize(voxelSize);
     GameObject* floor = GameObject::Create("Floor", level->transform());
     floor->transform()->SetPosition(centre + Vector3(0, -0.5f, 0));
     floor->AddComponent<BoxCollider>()->SetSize(Vector3(size.x, 1, size.z));
@@ -33,6 +37,46 @@ class NavTest : public EngineTest {
     return go->AddComponent<NavMeshAgent>();
   }
   static NavMeshSystem& Nav() { return Engine::Current().System<NavMeshSystem>(); }
+  // Idle agents on a grid of `columns`, 1.5 apart, from `corner` along +x and +z.
+  std::vector<NavMeshAgent*> Crowd(int count, int columns, Vector3 corner) {
+    std::vector<NavMeshAgent*> out;
+    for (int i = 0; i < count; ++i)
+      out.push_back(
+          Agent(corner + Vector3(static_cast<float>(i % columns), 0, static_cast<float>(i / columns)) * 1.5f));
+    return out;
+  }
+  // A new engine in place of the fixture's, for runs to compare.
+  void FreshEngine() {
+    engine.reset();
+    engine = std::make_unique<Engine>();
+    engine->SetRealClock([this] { return realTime; });
+  }
+
+  // What game code can read of an agent.
+  struct Seen {
+    Vector3 position, velocity, destination;
+    float remaining;
+    bool hasPath, pathPending, isStopped, onMesh;
+    explicit Seen(const NavMeshAgent& a)
+        : position(a.transform()->Position()),
+          velocity(a.velocity()),
+          destination(a.destination()),
+          remaining(a.remainingDistance()),
+          hasPath(a.hasPath()),
+          pathPending(a.pathPending()),
+          isStopped(a.isStopped()),
+          onMesh(a.isOnNavMesh()) {}
+  };
+  static void ExpectSame(const Seen& before, const Seen& after, const std::string& who) {
+    EXPECT_EQ(before.position, after.position) << who;
+    EXPECT_EQ(before.velocity, after.velocity) << who;
+    EXPECT_EQ(before.destination, after.destination) << who;
+    EXPECT_EQ(before.remaining, after.remaining) << who;
+    EXPECT_EQ(before.hasPath, after.hasPath) << who;
+    EXPECT_EQ(before.pathPending, after.pathPending) << who;
+    EXPECT_EQ(before.isStopped, after.isStopped) << who;
+    EXPECT_EQ(before.onMesh, after.onMesh) << who;
+  }
 };
 
 TEST_F(NavTest, SamplingFindsTheNearestPointWithinADistanceOrAnywhere) {
@@ -210,6 +254,33 @@ TEST_F(NavTest, CarvingObstacleBlocksThePathByTheEndOfTheFrame) {
   EXPECT_TRUE(NavMesh::SamplePosition(Vector3(0, 0, 0), hit, 0.3f));
 }
 
+TEST_F(NavTest, CarvingFollowsAMovedObstacleByTheEndOfTheFrame) {
+  Ground(Vector3(20, 1, 4));
+  GameObject* gate = GameObject::Create("Gate");
+  auto* obstacle = gate->AddComponent<NavMeshObstacle>();
+  obstacle->SetSize(Vector3(1, 2, 6));
+  obstacle->SetCarving(true);
+  Step(kFrame);
+  NavMeshHit hit;
+  EXPECT_FALSE(NavMesh::SamplePosition(Vector3(0, 0, 0), hit, 0.3f));
+  gate->transform()->SetPosition(Vector3(5, 0, 0));
+  Step(kFrame);
+  EXPECT_TRUE(NavMesh::SamplePosition(Vector3(0, 0, 0), hit, 0.3f));
+  EXPECT_FALSE(NavMesh::SamplePosition(Vector3(5, 0, 0), hit, 0.3f));
+
+  // Moved while not carving, it carves where it is when switched on.
+  obstacle->SetCarving(false);
+  Step(kFrame);
+  gate->transform()->SetPosition(Vector3(-5, 0, 0));
+  Step(kFrame);
+  EXPECT_TRUE(NavMesh::SamplePosition(Vector3(5, 0, 0), hit, 0.3f));
+  EXPECT_TRUE(NavMesh::SamplePosition(Vector3(-5, 0, 0), hit, 0.3f));
+  obstacle->SetCarving(true);
+  Step(kFrame);
+  EXPECT_FALSE(NavMesh::SamplePosition(Vector3(-5, 0, 0), hit, 0.3f));
+  EXPECT_TRUE(NavMesh::SamplePosition(Vector3(5, 0, 0), hit, 0.3f));
+}
+
 TEST_F(NavTest, CarvedBoxTurnsWithItsObject) {
   Ground(Vector3(20, 1, 20));
   GameObject* wall = GameObject::Create("Wall");
@@ -242,6 +313,163 @@ TEST_F(NavTest, SurfacesEnabledInAFrameGiveAMeshByItsEnd) {
   Step(kFrame);
   EXPECT_FALSE(Nav().HasNavMesh());
   EXPECT_FALSE(agent->isOnNavMesh());
+}
+
+TEST_F(NavTest, AThousandAgentsWalkAndTheCrowdShrinksWhenTheyAreGone) {
+  Ground(Vector3(50, 1, 50));
+  std::vector<NavMeshAgent*> wave;
+  for (int i = 0; i < 1000; ++i)
+    wave.push_back(Agent(
+        Vector3(-19.375f + static_cast<float>(i % 32) * 1.25f, 0, -19.375f + static_cast<float>(i / 32) * 1.25f)));
+  EXPECT_EQ(Nav().AgentCount(), 1000u);
+  EXPECT_EQ(Nav().CrowdCapacity(), 1024u);  // doubled as they came, no further
+  std::vector<Vector3> starts;
+  for (NavMeshAgent* a : wave) {
+    ASSERT_TRUE(a->isOnNavMesh());
+    starts.push_back(a->transform()->Position());
+    ASSERT_TRUE(a->SetDestination(starts.back() + Vector3(3, 0, 0)));
+  }
+  Step(kFrame, 8);
+  int walked = 0;
+  for (std::size_t i = 0; i < wave.size(); ++i) {
+    EXPECT_TRUE(wave[i]->hasPath());
+    if (wave[i]->transform()->Position().x - starts[i].x > 1.f) ++walked;
+  }
+  EXPECT_EQ(walked, 1000);
+
+  // The wave goes but for one, who walks on in the smallest crowd.
+  NavMeshAgent* last = wave.back();
+  for (std::size_t i = 0; i + 1 < wave.size(); ++i) Destroy(wave[i]->gameObject());
+  Step(kFrame);
+  EXPECT_EQ(Nav().AgentCount(), 1u);
+  EXPECT_EQ(Nav().CrowdCapacity(), static_cast<std::size_t>(NavMeshSystem::kMinCrowdCapacity));
+  EXPECT_TRUE(last->hasPath());
+  ASSERT_TRUE(last->SetDestination(Vector3(0, 0, 10)));
+  Step(kFrame, 40);
+  EXPECT_LT(Math::Distance(last->transform()->Position(), Vector3(0, 0, 10)), 0.2f);
+}
+
+TEST_F(NavTest, AgentsWalkOnAcrossACrowdRegrowAsIfItHadNotHappened) {
+  // Two runs of the same walkers: in one the crowd is big from the start, in the other it grows
+  // (8 -> 64 slots) while they walk. The extra agents stand on an island out of the walkers' reach.
+  constexpr int kBefore = 3, kFrames = 64, kExtra = 40;
+  auto run = [&](bool growWhileWalking) {
+    FreshEngine();
+    Ground(Vector3(20, 1, 12));
+    Ground(Vector3(20, 1, 10), Vector3(0, 0, 25));
+    if (!growWhileWalking) Crowd(kExtra, 10, Vector3(-7, 0, 22));
+    NavMeshAgent* a = Agent(Vector3(-8, 0, -3));
+    NavMeshAgent* b = Agent(Vector3(-8, 0, 3));
+    NavMeshAgent* fast = Agent(Vector3(8, 0, 0));
+    fast->SetSpeed(5);
+    fast->SetRadius(0.4f);
+    fast->SetAcceleration(12);
+    NavMeshAgent* held = Agent(Vector3(0, 0, -4.5f));
+    NavMeshAgent* pushed = Agent(Vector3(-6, 0, -5));
+    NavMeshAgent* late = Agent(Vector3(6, 0, 4.5f));
+    const std::vector<NavMeshAgent*> walkers{a, b, fast, held, pushed, late};
+    // Back on at once: its crowd slot is the first again, its record the last.
+    a->SetEnabled(false);
+    a->SetEnabled(true);
+    EXPECT_TRUE(a->SetDestination(Vector3(8, 0, 3)));
+    EXPECT_TRUE(b->SetDestination(Vector3(8, 0, -3)));
+    EXPECT_TRUE(fast->SetDestination(Vector3(-8, 0, 0)));
+    EXPECT_TRUE(held->SetDestination(Vector3(0, 0, 4.5f)));
+    std::vector<std::vector<Vector3>> track;
+    for (int frame = 0; frame < kFrames; ++frame) {
+      if (frame == 2) held->SetIsStopped(true);
+      if (frame == 12) held->SetIsStopped(false);
+      if (frame < 20) pushed->SetVelocity(Vector3(2, 0, 0));
+      if (frame == kBefore) {
+        EXPECT_TRUE(late->SetDestination(Vector3(-6, 0, -4.5f)));  // still to be planned
+        std::vector<Seen> before;
+        for (NavMeshAgent* w : walkers) before.emplace_back(*w);
+        if (growWhileWalking) {
+          EXPECT_EQ(Nav().CrowdCapacity(), 8u);
+          Crowd(kExtra, 10, Vector3(-7, 0, 22));
+          EXPECT_EQ(Nav().CrowdCapacity(), 64u);
+        }
+        for (std::size_t i = 0; i < walkers.size(); ++i)
+          ExpectSame(before[i], Seen(*walkers[i]), "walker " + std::to_string(i));
+        EXPECT_TRUE(held->isStopped());
+        EXPECT_TRUE(late->pathPending());
+      }
+      Step(kFrame);
+      auto& at = track.emplace_back();
+      for (NavMeshAgent* w : walkers) at.push_back(w->transform()->Position());
+    }
+    for (NavMeshAgent* w : {a, b, fast, held, late}) {
+      EXPECT_TRUE(w->hasPath());
+      EXPECT_LT(Math::Distance(w->transform()->Position(), w->destination()), 0.2f) << Math::ToString(w->destination());
+    }
+    return track;
+  };
+  const auto steady = run(false);
+  const auto grown = run(true);
+  ASSERT_EQ(steady.size(), grown.size());
+  for (std::size_t f = 0; f < steady.size(); ++f)
+    for (std::size_t w = 0; w < steady[f].size(); ++w)
+      ASSERT_EQ(steady[f][w], grown[f][w]) << "frame " << f << ", walker " << w << ": " << Math::ToString(steady[f][w])
+                                           << " vs " << Math::ToString(grown[f][w]);
+}
+
+TEST_F(NavTest, PathSearchesInFlightWhenTheCrowdGrowsStillFinish) {
+  // A long corridor of small tiles: twelve searches at once keep Detour's path queue busy for
+  // several frames. The crowd grows (16 -> 32 slots) while they run; a run without the growth shows
+  // where the walkers should be.
+  constexpr int kWalkers = 12;
+  auto run = [&](bool grow) {
+    FreshEngine();
+    Ground(Vector3(200, 1, 6), Vector3(0.f), 0.1f);
+    Ground(Vector3(20, 1, 10), Vector3(0, 0, 25), 0.1f);
+    std::vector<NavMeshAgent*> walkers;
+    for (int i = 0; i < kWalkers; ++i) {
+      const Vector3 offset(static_cast<float>(i / 4) * 1.2f, 0, -1.8f + static_cast<float>(i % 4) * 1.2f);
+      walkers.push_back(Agent(Vector3(-97, 0, 0) + offset));
+      EXPECT_TRUE(walkers.back()->SetDestination(Vector3(90, 0, 0) + offset));
+    }
+    Step(kFrame);
+    std::vector<bool> pending;
+    for (NavMeshAgent* w : walkers) pending.push_back(w->pathPending());
+    EXPECT_GE(std::count(pending.begin(), pending.end(), true), 4) << "the searches should still be running";
+    if (grow) {
+      Crowd(20, 10, Vector3(-7, 0, 22));
+      EXPECT_EQ(Nav().CrowdCapacity(), 32u);
+    }
+    for (int i = 0; i < kWalkers; ++i) {
+      EXPECT_EQ(walkers[i]->pathPending(), pending[i]) << i;
+      EXPECT_EQ(walkers[i]->hasPath(), !pending[i]) << i;
+    }
+    std::vector<std::vector<Vector3>> track;
+    for (int f = 0; f < 48; ++f) {
+      Step(kFrame);
+      auto& at = track.emplace_back();
+      for (NavMeshAgent* w : walkers) at.push_back(w->transform()->Position());
+    }
+    for (NavMeshAgent* w : walkers) {
+      EXPECT_FALSE(w->pathPending());
+      EXPECT_TRUE(w->hasPath());
+      EXPECT_GT(w->remainingDistance(), 150.f);  // the path runs along the whole corridor
+    }
+    return track;
+  };
+  // A search in flight starts again in the new crowd's queue, so a full path may come a frame or two
+  // later than it would have; the walkers follow their first short paths meanwhile.
+  const auto steady = run(false);
+  const auto grown = run(true);
+  ASSERT_EQ(steady.size(), grown.size());
+  for (std::size_t f = 0; f < steady.size(); ++f)
+    for (std::size_t w = 0; w < steady[f].size(); ++w)
+      ASSERT_LT(Math::Distance(steady[f][w], grown[f][w]), 1.f) << "frame " << f << ", walker " << w;
+}
+
+TEST_F(NavTest, AMeshBuiltUnderWaitingAgentsTakesThemAll) {
+  const std::vector<NavMeshAgent*> waiting = Crowd(20, 5, Vector3(-3, 0, -3));
+  EXPECT_EQ(Nav().AgentCount(), 0u);
+  Ground(Vector3(20, 1, 20));
+  EXPECT_EQ(Nav().AgentCount(), 20u);
+  EXPECT_EQ(Nav().CrowdCapacity(), 32u);
+  for (NavMeshAgent* a : waiting) EXPECT_TRUE(a->isOnNavMesh());
 }
 
 }  // namespace
