@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/LoggedCall.h"
 #include "engine/core/Transform.h"
 
 namespace dreeve {
@@ -328,16 +329,15 @@ void Animator::FireEvents(const AnimatorState& state, float from, float to, bool
       const MethodBinding* method = type != nullptr ? registry.FindMethod(*type, e.function) : nullptr;
       if (method == nullptr) continue;
       received = true;
-      try {
-        ReadContext ctx(registry, source);
-        auto scope = ctx.Enter(e.path);
-        auto call = method->bind(e.arg.get(), ctx);
-        call(*comp);
-      } catch (const ContentError& err) {
-        Log::Error(std::string("[Animator] ") + err.what(), self.Get());
-      } catch (const std::exception& err) {
-        Log::Error("[Animator] clip event \"" + e.function + "\" failed: " + err.what(), self.Get());
-      }
+      // A bad argument fails as a content error naming the file and the event's path.
+      LoggedCall(
+          [&] {
+            ReadContext ctx(registry, source);
+            auto scope = ctx.Enter(e.path);
+            auto call = method->bind(e.arg.get(), ctx);
+            call(*comp);
+          },
+          [&] { return "[Animator] clip event \"" + e.function + "\" failed"; }, self);
       if (!self) return;
     }
     if (!received)

@@ -126,6 +126,18 @@ class AnimatorController final : public Asset {
   const std::string& SourceName() const { return sourceName_; }
 
  private:
+  // The sections of a controller file, in the order `Read` takes them; each fails through `ctx`
+  // at the path of the value it rejects.
+  void ReadParameters(const Json& list, ReadContext& ctx);
+  void ReadLayers(const Json& list, ReadContext& ctx);
+  void ReadStates(const Json& list, ReadContext& ctx);  // with their clips, without transitions
+  void CheckEveryLayerHasStates(ReadContext& ctx) const;
+  void ReadStateTransitions(const Json& stateList, ReadContext& ctx);
+  void ReadLayerEntries(const Json& layerList, ReadContext& ctx);  // default states, any-state transitions
+  void ReadTransitions(const Json& list, int layer, bool anyState, std::vector<AnimatorTransition>& out,
+                       ReadContext& ctx) const;
+  AnimatorCondition ReadCondition(const Json& condition, ReadContext& ctx) const;
+
   std::string sourceName_;
   std::vector<AnimatorParameter> parameters_;
   std::vector<AnimatorLayer> layers_;

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/core/Event.h"
+#include "engine/core/LoggedCall.h"
 #include "engine/core/Object.h"
 #include "engine/tasks/CompletionSource.h"
 #include "engine/tasks/Task.h"
@@ -18,9 +19,6 @@ namespace dreeve {
 enum class AsyncOperationStatus { None, Succeeded, Failed };
 
 namespace detail {
-
-/// Logs a completion callback that threw (it must not unwind into the frame loop).
-void ReportCallbackFailure(const char* what);
 
 /// The untyped part of an operation, shared by its handles and the catalog's queue.
 struct OperationCore {
@@ -104,13 +102,7 @@ struct OperationState : OperationCore {
     } else {
       source.TrySetException(error);
     }
-    try {
-      completed.Raise();
-    } catch (const std::exception& e) {
-      ReportCallbackFailure(e.what());
-    } catch (...) {
-      ReportCallbackFailure("an exception of an unknown type");
-    }
+    LoggedCall([this] { completed.Raise(); }, "[Content] A completion callback failed");
   }
 };
 

@@ -13,12 +13,6 @@
 
 namespace dreeve {
 
-namespace detail {
-void ReportCallbackFailure(const char* what) {
-  Log::Error(std::string("[Content] A completion callback failed: ") + what);
-}
-}  // namespace detail
-
 namespace {
 constexpr const char* kCatalogFile = "catalog.json";
 

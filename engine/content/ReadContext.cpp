@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/content/FieldPath.h"
 #include "engine/content/TypeRegistry.h"
+#include "engine/content/ValueChecks.h"
 
 namespace dreeve {
 
@@ -11,26 +13,20 @@ ReadContext::ReadContext(const TypeRegistry& registry, std::string file, Content
 
 ReadContext::Scope ReadContext::Enter(std::string_view key) {
   Scope scope(*this);
-  if (!path_.empty()) path_ += '.';
-  path_ += key;
+  FieldPath::AppendKey(path_, key);
   return scope;
 }
 
 ReadContext::Scope ReadContext::Enter(std::size_t index) {
   Scope scope(*this);
-  path_ += '[';
-  path_ += std::to_string(index);
-  path_ += ']';
+  FieldPath::AppendIndex(path_, index);
   return scope;
 }
 
 ReadContext::Scope ReadContext::EnterTyped(std::string_view key, std::size_t index, std::string_view typeName) {
   Scope scope(*this);
-  if (!path_.empty()) path_ += '.';
-  path_ += key;
-  path_ += '[';
-  path_ += std::to_string(index);
-  path_ += ']';
+  FieldPath::AppendKey(path_, key);
+  FieldPath::AppendIndex(path_, index);
   if (!typeName.empty()) {
     path_ += '(';
     path_ += typeName;
@@ -44,24 +40,7 @@ void ReadContext::Fail(std::string_view message) const {
 }
 
 std::string ReadContext::KindOf(const Json& value) {
-  switch (value.type()) {
-    case Json::value_t::null:
-      return "null";
-    case Json::value_t::boolean:
-      return value.get<bool>() ? "true" : "false";
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned:
-    case Json::value_t::number_float:
-      return "the number " + value.dump();
-    case Json::value_t::string:
-      return "text";
-    case Json::value_t::array:
-      return "a list";
-    case Json::value_t::object:
-      return "an object";
-    default:
-      return "an unreadable value";
-  }
+  return ValueChecks::KindOf(value);
 }
 
 const Json& ReadContext::Require(const Json& object, std::string_view key) {
@@ -72,7 +51,7 @@ const Json& ReadContext::Require(const Json& object, std::string_view key) {
 }
 
 void ReadContext::RequireObject(const Json& value) const {
-  if (!value.is_object()) Fail("expected an object, got " + KindOf(value));
+  ValueChecks::RequireObject(value, *this);
 }
 
 void ReadContext::CheckKeys(const Json& object, std::initializer_list<std::string_view> allowed) {

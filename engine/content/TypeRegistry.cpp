@@ -204,8 +204,7 @@ std::pair<std::string_view, std::string> ReadReference(const Json& value, ReadCo
       auto it = value.find(kind);
       if (it == value.end()) continue;
       auto scope = ctx.Enter(kind);
-      if (!it->is_string()) ctx.Fail("expected text, got " + ReadContext::KindOf(*it));
-      return {kind, it->get<std::string>()};
+      return {kind, ValueChecks::ReadText(*it, ctx)};
     }
   }
   ctx.Fail("expected {\"ref\": \"path#Type\"}, {\"asset\": \"key\"} or null, got " + ReadContext::KindOf(value));

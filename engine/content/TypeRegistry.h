@@ -93,6 +93,7 @@
 #include "engine/content/ContentError.h"
 #include "engine/content/Json.h"
 #include "engine/content/ReadContext.h"
+#include "engine/content/ValueChecks.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
@@ -410,57 +411,23 @@ struct ValueReader {
 
 template <>
 struct ValueReader<bool> {
-  static void Read(const Json& value, bool& out, ReadContext& ctx) {
-    if (!value.is_boolean()) ctx.Fail("expected true or false, got " + ReadContext::KindOf(value));
-    out = value.get<bool>();
-  }
+  static void Read(const Json& value, bool& out, ReadContext& ctx) { out = ValueChecks::ReadBool(value, ctx); }
 };
 
 template <class V>
 requires std::is_integral_v<V> &&(!std::is_same_v<V, bool>)struct ValueReader<V> {
-  static void Read(const Json& value, V& out, ReadContext& ctx) {
-    if (value.is_number_unsigned()) {
-      const auto v = value.get<std::uint64_t>();
-      if (v > static_cast<std::uint64_t>(std::numeric_limits<V>::max())) ctx.Fail("number out of range");
-      out = static_cast<V>(v);
-    } else if (value.is_number_integer()) {
-      const auto v = value.get<std::int64_t>();
-      if constexpr (std::is_unsigned_v<V>) {
-        if (v < 0 || static_cast<std::uint64_t>(v) > static_cast<std::uint64_t>(std::numeric_limits<V>::max()))
-          ctx.Fail("number out of range");
-      } else {
-        if (v < static_cast<std::int64_t>(std::numeric_limits<V>::min()) ||
-            v > static_cast<std::int64_t>(std::numeric_limits<V>::max()))
-          ctx.Fail("number out of range");
-      }
-      out = static_cast<V>(v);
-    } else if (value.is_number_float()) {
-      ctx.Fail("expected a whole number, got " + value.dump());
-    } else {
-      ctx.Fail("expected a whole number, got " + ReadContext::KindOf(value));
-    }
-  }
+  static void Read(const Json& value, V& out, ReadContext& ctx) { out = ValueChecks::ReadWhole<V>(value, ctx); }
 };
 
 template <class V>
 requires std::is_floating_point_v<V>
 struct ValueReader<V> {
-  static void Read(const Json& value, V& out, ReadContext& ctx) {
-    if (!value.is_number()) ctx.Fail("expected a number, got " + ReadContext::KindOf(value));
-    const double v = value.get<double>();
-    if (v > static_cast<double>(std::numeric_limits<V>::max()) ||
-        v < -static_cast<double>(std::numeric_limits<V>::max()))
-      ctx.Fail("number out of range");
-    out = static_cast<V>(v);
-  }
+  static void Read(const Json& value, V& out, ReadContext& ctx) { out = ValueChecks::ReadNumber<V>(value, ctx); }
 };
 
 template <>
 struct ValueReader<std::string> {
-  static void Read(const Json& value, std::string& out, ReadContext& ctx) {
-    if (!value.is_string()) ctx.Fail("expected text, got " + ReadContext::KindOf(value));
-    out = value.get<std::string>();
-  }
+  static void Read(const Json& value, std::string& out, ReadContext& ctx) { out = ValueChecks::ReadText(value, ctx); }
 };
 
 namespace detail {
@@ -504,7 +471,7 @@ struct ValueReader<AssetReference> {
 template <class V, class A>
 struct ValueReader<std::vector<V, A>> {
   static void Read(const Json& value, std::vector<V, A>& out, ReadContext& ctx) {
-    if (!value.is_array()) ctx.Fail("expected a list, got " + ReadContext::KindOf(value));
+    ValueChecks::RequireList(value, ctx);
     out.clear();
     // Sized first: deferred references keep the addresses of the elements.
     out.resize(value.size());
@@ -518,7 +485,7 @@ struct ValueReader<std::vector<V, A>> {
 template <class A>
 struct ValueReader<std::vector<bool, A>> {
   static void Read(const Json& value, std::vector<bool, A>& out, ReadContext& ctx) {
-    if (!value.is_array()) ctx.Fail("expected a list, got " + ReadContext::KindOf(value));
+    ValueChecks::RequireList(value, ctx);
     out.assign(value.size(), false);
     for (std::size_t i = 0; i < value.size(); ++i) {
       auto scope = ctx.Enter(i);

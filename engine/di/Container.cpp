@@ -5,7 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/core/LoggedCall.h"
 #include "engine/di/ContainerBuilder.h"
 #include "engine/di/EntryPointScheduler.h"
 #include "engine/di/IInjectable.h"
@@ -67,13 +67,8 @@ void Container::Dispose() {
   alive_.reset();
   for (auto it = created_.rbegin(); it != created_.rend(); ++it) {
     if (!it->first->disposable) continue;
-    try {
-      it->first->disposable(it->second->ptr)->Dispose();
-    } catch (const std::exception& e) {
-      Log::Error("[DI] Disposing " + it->first->implName + " failed: " + e.what());
-    } catch (...) {
-      Log::Error("[DI] Disposing " + it->first->implName + " failed: an exception of an unknown type");
-    }
+    LoggedCall([&] { it->first->disposable(it->second->ptr)->Dispose(); },
+               [&] { return "[DI] Disposing " + it->first->implName + " failed"; });
   }
   while (!created_.empty()) created_.pop_back();
   // Instances handed over while configuring go last, latest first.

@@ -1,9 +1,8 @@
 #include "engine/di/EntryPointScheduler.h"
 
-#include <exception>
 #include <string>
 
-#include "engine/core/Log.h"
+#include "engine/core/LoggedCall.h"
 #include "engine/core/Time.h"
 #include "engine/di/IStartable.h"
 
@@ -20,13 +19,7 @@ void EntryPointScheduler::FrameStart() {
   pending_ = std::move(later);
   for (auto& p : due) {
     if (p.alive.expired()) continue;
-    try {
-      p.entryPoint->Start();
-    } catch (const std::exception& e) {
-      Log::Error(std::string("[DI] An entry point failed to start: ") + e.what());
-    } catch (...) {
-      Log::Error("[DI] An entry point failed to start: an exception of an unknown type");
-    }
+    LoggedCall([&] { p.entryPoint->Start(); }, "[DI] An entry point failed to start");
   }
 }
 

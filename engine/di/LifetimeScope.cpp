@@ -5,7 +5,7 @@
 
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/core/LoggedCall.h"
 #include "engine/di/ResolveError.h"
 
 namespace dreeve {
@@ -84,11 +84,7 @@ void LifetimeScope::DisposeContainer() {
 
 void LifetimeScope::Awake() {
   if (!autoRun) return;
-  try {
-    Build();
-  } catch (const std::exception& e) {
-    Log::Error("[DI] Building scope " + name() + " failed: " + e.what(), this);
-  }
+  LoggedCall([this] { Build(); }, [this] { return "[DI] Building scope " + name() + " failed"; }, this);
 }
 
 void LifetimeScope::OnDestroy() {

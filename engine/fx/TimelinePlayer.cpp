@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/LoggedCall.h"
 #include "engine/fx/EffectsSystem.h"
 
 namespace dreeve {
@@ -105,36 +106,33 @@ void TimelinePlayer::Advance(double dt) {
 
 void TimelinePlayer::Emit(const std::string& signal) {
   const Ref<TimelinePlayer> self(this);
+  const auto failure = [&signal] { return "[Timeline] signal " + signal; };
   const std::vector<AuthoredSignal> authored = authoredSignals_;
   for (const AuthoredSignal& a : authored) {
     if (a.signal != signal) continue;
-    try {
-      a.calls->Invoke();
-    } catch (const std::exception& e) {
-      Log::Error("[Timeline] signal " + signal + ": " + e.what());
-    }
+    LoggedCall([&] { a.calls->Invoke(); }, failure);
     if (!self) return;
   }
   // Copy: receivers may bind or unbind.
   const std::vector<Receiver> receivers = receivers_;
   for (const Receiver& r : receivers) {
     if (r.signal != signal) continue;
-    try {
-      if (r.none) {
-        r.none();
-      } else if (r.withBool) {
-        r.withBool(r.boolArgument);
-      } else if (r.withObject) {
-        Object* argument = r.objectArgument.Get();
-        if (r.hasObjectArgument && argument == nullptr) {
-          Log::Warning("[Timeline] signal " + signal + ": the bound object is gone; receiver skipped");
-          continue;
-        }
-        r.withObject(argument);
-      }
-    } catch (const std::exception& e) {
-      Log::Error("[Timeline] signal " + signal + ": " + e.what());
-    }
+    LoggedCall(
+        [&] {
+          if (r.none) {
+            r.none();
+          } else if (r.withBool) {
+            r.withBool(r.boolArgument);
+          } else if (r.withObject) {
+            Object* argument = r.objectArgument.Get();
+            if (r.hasObjectArgument && argument == nullptr) {
+              Log::Warning("[Timeline] signal " + signal + ": the bound object is gone; receiver skipped");
+              return;
+            }
+            r.withObject(argument);
+          }
+        },
+        failure);
     if (!self) return;
   }
 }

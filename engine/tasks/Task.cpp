@@ -1,6 +1,6 @@
 #include "engine/tasks/Task.h"
 
-#include "engine/core/Log.h"
+#include "engine/core/LoggedCall.h"
 
 namespace dreeve::detail {
 
@@ -18,13 +18,7 @@ void PromiseBase::unhandled_exception() noexcept {
 void PromiseBase::ReportIfUnobserved() noexcept {
   if (observed || status != TaskStatus::Faulted || !error) return;
   observed = true;
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    Log::Error(std::string("Unhandled exception in a forgotten task: ") + e.what());
-  } catch (...) {
-    Log::Error("Unhandled exception in a forgotten task: unknown exception");
-  }
+  LoggedCall([this] { std::rethrow_exception(error); }, "Unhandled exception in a forgotten task");
 }
 
 }  // namespace dreeve::detail

@@ -9,17 +9,11 @@
 #include <utility>
 
 #include "engine/core/Object.h"
+#include "engine/core/OperationCanceledException.h"
 
 namespace dreeve {
 
 enum class TaskStatus { Pending, Succeeded, Faulted, Canceled };
-
-/// Thrown into a routine whose wait was cancelled, or that resumes after the object it is bound
-/// to was destroyed. It is deliberately not a `std::exception`, so that `catch (std::exception&)`
-/// in game code does not swallow a cancellation. A task that ends with it is Canceled, not Faulted.
-struct OperationCanceledException {
-  std::string reason = "The operation was canceled.";
-};
 
 template <class T = void>
 class Task;
@@ -218,7 +212,9 @@ struct BindTo {
 };
 
 /// A task that is already complete.
-inline Task<> CompletedTask() { co_return; }
+inline Task<> CompletedTask() {
+  co_return;
+}
 template <class T>
 Task<T> FromResult(T value) {
   co_return value;

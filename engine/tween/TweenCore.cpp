@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "engine/core/Log.h"
+#include "engine/core/LoggedCall.h"
 
 namespace dreeve::detail {
 
@@ -38,13 +38,7 @@ float TweenCore::ElapsedShare(bool includeLoops) const {
 void TweenCore::Call(const std::function<void()>& fn, const char* what) {
   if (!fn) return;
   auto copy = fn;  // the callback may replace itself
-  try {
-    copy();
-  } catch (const std::exception& e) {
-    Log::Error(std::string("[Tween] ") + what + " callback failed: " + e.what());
-  } catch (...) {
-    Log::Error(std::string("[Tween] ") + what + " callback failed with an unknown exception");
-  }
+  LoggedCall(copy, [what] { return std::string("[Tween] ") + what + " callback failed"; });
 }
 
 void TweenCore::Startup() {

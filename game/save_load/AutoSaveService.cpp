@@ -4,17 +4,13 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/core/LoggedCall.h"
 
 namespace SaveLoad {
 
 void AutoSaveService::Save() {
   if (!canInvokeSave_ || !saveLoadService_) return;
-  try {
-    saveLoadService_->SaveProgress();
-  } catch (const std::exception& e) {
-    dreeve::Log::Error(std::string("[SaveLoad] Saving failed: ") + e.what(), this);
-  }
+  dreeve::LoggedCall([this] { saveLoadService_->SaveProgress(); }, "[SaveLoad] Saving failed", this);
 }
 
 void AutoSaveService::Dispose() {

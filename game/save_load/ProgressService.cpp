@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/core/LoggedCall.h"
 
 namespace SaveLoad {
 
@@ -42,12 +43,13 @@ const RecordList& ProgressService::GetAllStateObjects() {
     IHaveState* owner = handle.Get();
     if (owner == nullptr) continue;  // destroyed without unregistering
     std::shared_ptr<IStateObjectData> record;
-    try {
-      record = owner->GetState();
-      if (!record) dreeve::Log::Error("[SaveLoad] State owner '" + id + "' gave no record");
-    } catch (const std::exception& e) {
-      dreeve::Log::Error("[SaveLoad] State owner '" + id + "' failed to give its record: " + e.what());
-    }
+    // One owner that fails, in any way, must not keep the others' records from being saved.
+    dreeve::LoggedCall(
+        [&] {
+          record = owner->GetState();
+          if (!record) dreeve::Log::Error("[SaveLoad] State owner '" + id + "' gave no record");
+        },
+        [&] { return "[SaveLoad] State owner '" + id + "' failed to give its record"; });
     if (!record) {
       // Keep what was last loaded or saved for it, so that the file it goes to does not lose it.
       for (const auto& old : previous) {

@@ -246,6 +246,32 @@ TEST_F(AnimatorTest, EventArgumentsReachTheMethodAndABadOneIsANamedError) {
   DestroyImmediate(go);  // before the controller goes
 }
 
+TEST_F(AnimatorTest, AReceiverThrowingANonStandardExceptionIsLoggedAndTheNextReceiverStillGetsTheEvent) {
+  struct NotAStandardException {};
+  class Breaker : public Component {
+   public:
+    void Tick() { throw NotAStandardException{}; }
+  };
+  class Counter : public Component {
+   public:
+    void Tick() { ++ticks; }
+    int ticks = 0;
+  };
+  registry.RegisterComponent<Breaker>("Breaker").Method("Tick", &Breaker::Tick);
+  registry.RegisterComponent<Counter>("Counter").Method("Tick", &Counter::Tick);
+  go->AddComponent<Breaker>();
+  auto* counter = go->AddComponent<Counter>();
+  auto ticking = AnimatorController::Parse(Json::parse(R"({"states": [{"name": "Walk", "clip": {"length": 1,
+      "loop": true, "events": [{"time": 0, "function": "Tick"}]}}]})"),
+                                           "Walk.controller.json");
+  animator->controller = ticking.get();
+  LogCapture logs;
+  Step(0.25f);
+  EXPECT_EQ(counter->ticks, 1);
+  EXPECT_EQ(logs.Count(LogLevel::Error, "[Animator] clip event \"Tick\" failed: an exception of an unknown type"), 1);
+  DestroyImmediate(go);  // before the controller goes
+}
+
 TEST_F(AnimatorTest, AnEventMayDestroyItsAnimator) {
   class Destroyer : public Component {
    public:

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/content/ContentCatalog.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -297,18 +299,31 @@ TEST_F(ContentCatalogTest, AThrowingCallbackIsLoggedAndPendingOperationsEndWithT
   EXPECT_EQ(pending.Status(), AsyncOperationStatus::Failed);
 }
 
-// A callback may throw something that is not a std::exception (a cancellation, say): the other
-// operations due in that frame must still complete.
+// A callback may throw something that is not a std::exception: another type, which is logged, or
+// a cancellation, which is no failure and is not. Either way the other operations due in that
+// frame must still complete.
 TEST_F(ContentCatalogTest, ACallbackThrowingANonStandardExceptionDoesNotStopTheOtherOperations) {
-  LogCapture log;
-  auto first = catalog->LoadAssetAsync("Balance_Stone");
-  auto second = catalog->LoadAssetAsync("Balance_Wood");
-  auto token = first.OnCompleted([](const AsyncOperation<Asset*>&) { throw OperationCanceledException{}; });
-  Step(0.25f);
-  EXPECT_EQ(first.Status(), AsyncOperationStatus::Succeeded);
-  EXPECT_EQ(second.Status(), AsyncOperationStatus::Succeeded);
-  EXPECT_NE(second.Result(), nullptr);
-  EXPECT_EQ(log.Count(LogLevel::Error, "[Content] A completion callback failed"), 1);
+  struct NotAStandardException {};
+  struct Case {
+    const char* what;
+    std::function<void()> fail;
+    int errors;
+  };
+  const Case cases[] = {{"another type", [] { throw NotAStandardException{}; }, 1},
+                        {"a cancellation", [] { throw OperationCanceledException{}; }, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LogCapture log;
+    auto first = catalog->LoadAssetAsync("Balance_Stone");
+    auto second = catalog->LoadAssetAsync("Balance_Wood");
+    auto token = first.OnCompleted([&c](const AsyncOperation<Asset*>&) { c.fail(); });
+    Step(0.25f);
+    EXPECT_EQ(first.Status(), AsyncOperationStatus::Succeeded);
+    EXPECT_EQ(second.Status(), AsyncOperationStatus::Succeeded);
+    EXPECT_NE(second.Result(), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error, "[Content] A completion callback failed"), c.errors);
+    EXPECT_EQ(log.Count(LogLevel::Error), c.errors);
+  }
 }
 
 // A tool may load a scene through a catalog of its own and drop the catalog before the frame

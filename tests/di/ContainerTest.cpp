@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -225,36 +226,49 @@ TEST_F(ContainerTest, OwnedInstancesAreServedAndDeletedLastButNotDisposed) {
   EXPECT_EQ(journal, (std::vector<std::string>{"Dispose Backpack", "~Backpack", "~Progress"}));
 }
 
-// Starts and disposals may throw something that is not a std::exception (a cancellation): it is
-// logged, the others still run, and destroying the container does not end the program.
-struct Cancelled : IStartable, IDisposable {
+// Starts and disposals may throw something that is not a std::exception: another type, which is
+// logged, or a cancellation, which is no failure and is not. Either way the others still run, and
+// destroying the container does not end the program.
+struct NotAStandardException {};
+
+template <class Thrown>
+struct Throwing : IStartable, IDisposable {
   void Start() override {
-    journal.push_back("Start Cancelled");
-    throw OperationCanceledException{};
+    journal.push_back("Start Throwing");
+    throw Thrown{};
   }
   void Dispose() override {
-    journal.push_back("Dispose Cancelled");
-    throw OperationCanceledException{};
+    journal.push_back("Dispose Throwing");
+    throw Thrown{};
   }
 };
 
-TEST_F(ContainerTest, ANonStandardExceptionFromAStartOrADisposalIsLoggedAndTheOthersStillRun) {
+// Starts and disposes a container with a throwing entry point before another; returns the
+// errors logged.
+template <class Thrown>
+int ErrorsOfAThrowingEntryPoint(const std::function<void()>& frame) {
   LogCapture log;
   ContainerBuilder builder;
   builder.Register<Progress>().As<IProgress>();
   builder.Register<Joystick>().As<IJoystick>();
   builder.Register<Input, IJoystick&>().As<IInput>();
-  builder.RegisterEntryPoint<Cancelled>();
+  builder.RegisterEntryPoint<Throwing<Thrown>>();
   builder.RegisterEntryPoint<Equipment, IProgress*, IInput&>();
   auto c = builder.Build();
   journal.clear();
-  Step(0.25f);
-  EXPECT_EQ(journal, (std::vector<std::string>{"Start Cancelled", "Start Equipment"}));
+  frame();
+  EXPECT_EQ(journal, (std::vector<std::string>{"Start Throwing", "Start Equipment"}));
   journal.clear();
   c.reset();
   EXPECT_EQ(journal,
-            (std::vector<std::string>{"Dispose Equipment", "Dispose Progress", "Dispose Cancelled", "~Progress"}));
-  EXPECT_EQ(log.Count(LogLevel::Error, "[DI]"), 2);
+            (std::vector<std::string>{"Dispose Equipment", "Dispose Progress", "Dispose Throwing", "~Progress"}));
+  EXPECT_EQ(log.Count(LogLevel::Error, "[DI]"), log.Count(LogLevel::Error));
+  return log.Count(LogLevel::Error);
+}
+
+TEST_F(ContainerTest, ANonStandardExceptionFromAStartOrADisposalIsLoggedAndTheOthersStillRun) {
+  EXPECT_EQ(ErrorsOfAThrowingEntryPoint<NotAStandardException>([this] { Step(0.25f); }), 2);
+  EXPECT_EQ(ErrorsOfAThrowingEntryPoint<OperationCanceledException>([this] { Step(0.25f); }), 0);
 }
 
 }  // namespace

@@ -53,6 +53,21 @@ TEST_F(ContentLoadTest, AnAuthoredCutsceneSignalsItsTargetsAndStopsFromItsButton
   EXPECT_EQ(player->state(), TimelinePlayer::PlayState::Stopped);
 }
 
+TEST_F(ContentLoadTest, AnAuthoredSignalCallThatThrowsIsLoggedAndTheNextBindingStillRuns) {
+  struct NotAStandardException {};
+  class Thrower : public Component {
+   public:
+    void Throw() { throw NotAStandardException{}; }
+  };
+  registry.RegisterComponent<Thrower>("Thrower").Method("Throw", &Thrower::Throw);
+  LogCapture log;
+  GameObject* cutscene = catalog->Instantiate("ThrowingCutscene");
+  GameObject* brain = cutscene->transform()->Find("Brain")->gameObject();
+  Step(0.25f);  // the marker at 0: the throwing binding, then the one that disables the brain
+  EXPECT_FALSE(brain->activeSelf());
+  EXPECT_EQ(log.Count(LogLevel::Error, "[Timeline] signal DisableBrain: an exception of an unknown type"), 1);
+}
+
 TEST_F(ContentLoadTest, BadTimelineContentStopsTheLoadWithANamedError) {
   struct Case {
     const char* key;

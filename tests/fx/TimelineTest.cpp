@@ -88,6 +88,17 @@ TEST_F(TimelineTest, AThrowingReceiverIsLoggedAndTheOthersRun) {
   EXPECT_EQ(log.Count(LogLevel::Error, "[Timeline] signal A: boom"), 1);
 }
 
+TEST_F(TimelineTest, AReceiverThrowingANonStandardExceptionIsLoggedAndTheFrameGoesOn) {
+  struct NotAStandardException {};
+  player->SetAsset(asset.get());
+  player->BindSignal("A", [] { throw NotAStandardException{}; });
+  LogCapture log;
+  player->Play();
+  Step(0.5f);  // A, B1 and B2 are all due in this frame
+  EXPECT_THAT(fired, ElementsAre("A@0.500000", "B1@0.500000", "B2@0.500000"));
+  EXPECT_EQ(log.Count(LogLevel::Error, "[Timeline] signal A: an exception of an unknown type"), 1);
+}
+
 TEST_F(TimelineTest, AReceiverThatStopsOrRestartsEndsTheOldRun) {
   player->SetAsset(asset.get());
   bool stopAtB1 = true;

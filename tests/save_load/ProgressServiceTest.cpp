@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+
 #include "engine/core/Log.h"
+#include "engine/core/OperationCanceledException.h"
 #include "game/save_load/LoadPriorityByType.h"
 #include "game/save_load/ProgressService.h"
 #include "game/save_load/SaveCodec.h"
@@ -93,6 +97,48 @@ TEST(ProgressService, APriorityOrdersTheOwnersByType) {
   for (const auto& e : log)
     if (e.ends_with(":Set")) sets.push_back(e);
   EXPECT_EQ(sets, (std::vector<std::string>{"High:Set", "Plain:Set", "Low:Set"}));
+}
+
+// A save collects every owner's record in one loop: an owner that fails, whatever it throws, keeps
+// the record it last gave and must not stop the others.
+TEST(ProgressService, AnOwnerThatThrowsKeepsItsLastRecordAndTheOthersAreCollected) {
+  struct NotAStandardException {};
+  struct Case {
+    const char* what;
+    std::function<void()> fail;
+    int errors;
+  };
+  const Case cases[] = {
+      {"a standard exception", [] { throw std::runtime_error("broken owner"); }, 1},
+      {"a non-standard exception", [] { throw NotAStandardException{}; }, 1},
+      {"a cancellation", [] { throw dreeve::OperationCanceledException{}; }, 0},
+  };
+  dreeve::Log::SetConsoleEnabled(false);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> log;
+    std::function<void()> fail;
+    ProgressService progress;
+    RecordingOwner first("First", log, Backpack);
+    RecordingOwner flaky("Flaky", log, [&fail]() -> std::shared_ptr<IStateObjectData> {
+      if (fail) fail();
+      return std::make_shared<PlayerEquipmentStateData>();
+    });
+    RecordingOwner last("Last", log, [] { return std::make_shared<TreasureSequenceServiceData>("T", "S"); });
+    progress.RegisterHaveStateObject("Backpack", &first);
+    progress.RegisterHaveStateObject("PlayerEquipment", &flaky);
+    progress.RegisterHaveStateObject("T", &last);
+    const auto given = progress.GetAllStateObjects();
+    ASSERT_EQ(given.size(), 3u);
+    fail = c.fail;
+    dreeve::LogCapture logs;
+    const auto& again = progress.GetAllStateObjects();
+    ASSERT_EQ(again.size(), 3u);
+    EXPECT_EQ(again[1], given[1]);  // the last record it gave
+    EXPECT_NE(again[2], given[2]);  // the next owner was still asked
+    EXPECT_EQ(logs.Count(dreeve::LogLevel::Error, "'PlayerEquipment' failed to give its record"), c.errors);
+    EXPECT_EQ(logs.Count(dreeve::LogLevel::Error), c.errors);
+  }
 }
 
 TEST(SaveFormat, AbsentOptionalMembersRoundTrip) {

@@ -308,6 +308,45 @@ TEST(SaveFormat, UnreadableTexts) {
   }
 }
 
+// The save reader names a bad value as the content reader does, at the member path of the save.
+TEST(SaveFormat, AnUnreadableValueIsNamedWithItsMemberPath) {
+  const std::string backpack = R"("$type": "Script.SaveLoad.StateObjectsData.BackpackStateData, Dreeve")";
+  const std::string map = R"("$type": "TolvarGames.TileMapSystem.TileMapState, TolvarGames.TileMapSystem")";
+  const std::string tile = R"("$type": "HalvernTileState, Dreeve")";
+  struct Case {
+    std::string text;
+    const char* error;
+  };
+  const std::vector<Case> cases = {
+      {"{\"StateObjects\": [{" + backpack + R"(, "level": "two"}]})",
+       "StateObjects[0].level: expected a whole number, got text"},
+      {"{\"StateObjects\": [{" + backpack + R"(, "Level": 2.5}]})",
+       "StateObjects[0].Level: expected a whole number, got 2.5"},
+      {"{\"StateObjects\": [{" + backpack + R"(, "Level": 3000000000}]})",
+       "StateObjects[0].Level: number out of range"},
+      {"{\"StateObjects\": [{" + backpack + R"(, "Content": [{"MaterialId": "Coin", "Amount": true}]}]})",
+       "StateObjects[0].Content[0].Amount: expected a whole number, got true"},
+      {R"({"StateObjects": {}})", "StateObjects: expected a list, got an object"},
+      {R"({"StateObjects": [{"$type": 5}]})", "StateObjects[0].$type: expected text, got the number 5"},
+      {"{\"StateObjects\": [{" + map + R"(, "Tiles": {"T": {"SubStates": [{)" + tile + R"(, "IsOpen": 1}]}}}]})",
+       "StateObjects[0].Tiles.T.SubStates[0].IsOpen: expected true or false, got the number 1"},
+      {R"({"StateObjects": [{"$type": "ChestSpawnerData, Dreeve", "Chests": [{"Position": {"x": "far"}}]}]})",
+       "StateObjects[0].Chests[0].Position.x: expected a number, got text"},
+      {R"({"StateObjects": [{"$type": "ChestSpawnerData, Dreeve", "Chests": [{"Position": {"x": 1e300}}]}]})",
+       "StateObjects[0].Chests[0].Position.x: number out of range"},
+  };
+  const SaveCodec codec;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    try {
+      (void)codec.Read(c.text);
+      ADD_FAILURE() << "expected an unreadable text";
+    } catch (const SaveFormatError& e) {
+      EXPECT_STREQ(e.what(), c.error);
+    }
+  }
+}
+
 TEST(SaveFormat, AMaterialTheBalanceNoLongerHasIsUnreadable) {
   const SaveCodec codec([](const std::string& id) { return id == "Coin"; });
   const std::string tag = R"("$type": "Script.SaveLoad.StateObjectsData.BackpackStateData, Dreeve")";
