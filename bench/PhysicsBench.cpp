@@ -4,7 +4,8 @@
 //
 // Then the frame cost of a level strewn with idle pieces (a static sphere trigger each, no body) and
 // one kinematic player walking among them, for 1,000 to 10,000 pieces: a whole `Engine::Tick` of a
-// 60 Hz frame with its physics step, in total and per piece, so that growth with the count shows.
+// 60 Hz frame with its physics step, in total and per piece, so that growth with the count shows;
+// and the physics system's own part of it (its fixed steps, averaged over the frames).
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
 
@@ -144,6 +145,22 @@ class PickupCounter final : public Component {
   void OnTriggerExit(Collider*) override { ++exits; }
 };
 
+// Two systems around the physics system's step time it, so that the physics share of the frame shows
+// apart from the engine's own walk over the components.
+class PhysicsClockStart final : public EngineSystem {
+ public:
+  static constexpr int kOrder = SystemOrder::Physics - 1;
+  void FixedStep() override { started = Clock::now(); }
+  Clock::time_point started;
+};
+class PhysicsClockStop final : public EngineSystem {
+ public:
+  static constexpr int kOrder = SystemOrder::Physics + 1;
+  void FixedStep() override { seconds += std::chrono::duration<double>(Clock::now() - start->started).count(); }
+  const PhysicsClockStart* start = nullptr;
+  double seconds = 0;
+};
+
 constexpr float kFrame = 1.f / 60.f;
 constexpr int kWarmFrames = 30;
 constexpr int kFrames = 600;  // ten seconds of play per count
@@ -153,6 +170,8 @@ void BM_Frame_IdleTriggerPieces(benchmark::State& state) {
   const int pieces = static_cast<int>(state.range(0));
   Engine engine;
   PhysicsWorld& world = engine.System<PhysicsWorld>();
+  PhysicsClockStop& physicsClock = engine.System<PhysicsClockStop>();
+  physicsClock.start = &engine.System<PhysicsClockStart>();
   world.LoadProjectSettings(std::string(DREEVE_SOURCE_DIR) + "/content/project.json");
   const int material = world.Settings().NameToLayer("Material");
   const int playerLayer = world.Settings().NameToLayer("Player");
@@ -187,6 +206,7 @@ void BM_Frame_IdleTriggerPieces(benchmark::State& state) {
   };
   for (int i = 0; i < kWarmFrames; ++i) walk();
   counter->enters = counter->stays = counter->exits = 0;
+  physicsClock.seconds = 0;
 
   double seconds = 0;
   for (auto _ : state) {
@@ -194,13 +214,19 @@ void BM_Frame_IdleTriggerPieces(benchmark::State& state) {
     walk();
     seconds += std::chrono::duration<double>(Clock::now() - t0).count();
   }
-  const double frameMs = seconds / static_cast<double>(state.iterations()) * 1e3;
-  const double perPieceNs = frameMs * 1e6 / pieces;
+  const double frames = static_cast<double>(state.iterations());
+  const double frameMs = seconds / frames * 1e3;
+  const double physicsMs = physicsClock.seconds / frames * 1e3;
   state.counters["frame_ms"] = frameMs;
-  state.counters["per_piece_ns"] = perPieceNs;
+  state.counters["per_piece_ns"] = frameMs * 1e6 / pieces;
+  state.counters["physics_ms"] = physicsMs;
+  state.counters["physics_per_piece_ns"] = physicsMs * 1e6 / pieces;
   state.counters["enters"] = static_cast<double>(counter->enters);
-  std::printf("idle trigger pieces %6d: frame %7.3f ms, %6.1f ns per piece (enters %ld, stays %ld, exits %ld)\n",
-              pieces, frameMs, perPieceNs, counter->enters, counter->stays, counter->exits);
+  std::printf(
+      "idle trigger pieces %6d: frame %7.3f ms = %6.1f ns per piece; physics step %7.3f ms = %6.1f ns per piece "
+      "(enters %ld, stays %ld, exits %ld)\n",
+      pieces, frameMs, frameMs * 1e6 / pieces, physicsMs, physicsMs * 1e6 / pieces, counter->enters, counter->stays,
+      counter->exits);
 }
 BENCHMARK(BM_Frame_IdleTriggerPieces)
     ->Arg(1000)

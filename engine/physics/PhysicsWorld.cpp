@@ -803,7 +803,7 @@ struct PhysicsWorld::Impl {
       if (o->getUserIndex() != kColliderTag) return false;
       const auto* r = static_cast<const ColliderRec*>(o->getUserPointer());
       // The object's layer now, not as of the last step: a layer change counts at once.
-      if (((mask >> r->collider->gameObject()->Layer()) & 1u) == 0) return false;
+      if (((mask >> r->object->Layer()) & 1u) == 0) return false;
       if (!triggers && r->collider->isTrigger()) return false;
       return !r->collider->IsDestroying();
     }
@@ -924,7 +924,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
       const auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
       if (o->getUserIndex() != kColliderTag) return false;
       const auto* r = static_cast<const Impl::ColliderRec*>(o->getUserPointer());
-      if (((mask >> r->collider->gameObject()->Layer()) & 1u) == 0) return false;
+      if (((mask >> r->object->Layer()) & 1u) == 0) return false;
       if (!triggers && r->collider->isTrigger()) return false;
       return !r->collider->IsDestroying();
     }
