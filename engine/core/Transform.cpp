@@ -10,7 +10,13 @@ namespace dreeve {
 
 void Transform::MarkChanged() {
   hasChanged = true;
+  ++poseVersion_;
   for (const auto& child : gameObject()->Children()) child->transform()->MarkChanged();
+}
+
+void Transform::MarkReparented() {
+  ++hierarchyVersion_;
+  for (const auto& child : gameObject()->Children()) child->transform()->MarkReparented();
 }
 
 void Transform::SetLocalPosition(const Vector3& p) {
@@ -145,6 +151,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
                           ps.z != 0 ? worldScale.z / ps.z : 0);
   }
   MarkChanged();
+  MarkReparented();
   Engine::Current().MarkStructureChanged();
 
   if (!go->LifecycleLive()) return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/Component.h"
@@ -69,13 +70,22 @@ class Transform final : public Component {
   bool IsChildOf(const Transform* other) const;
   /// Set on any pose change; cleared by whoever reads it.
   bool hasChanged = false;
+  /// Moves on every change that may move this transform in the world: its own pose or scale, an
+  /// ancestor's, or a re-parenting. Systems that keep world poses compare it with the value they
+  /// last read instead of reading the pose again (it never clears, so any number of them can).
+  std::uint64_t PoseVersion() const { return poseVersion_; }
+  /// Moves when this object or an ancestor is re-parented.
+  std::uint64_t HierarchyVersion() const { return hierarchyVersion_; }
 
  private:
   void MarkChanged();
+  void MarkReparented();
 
   Vector3 localPosition_{0.f};
   Quaternion localRotation_{1, 0, 0, 0};
   Vector3 localScale_{1.f};
+  std::uint64_t poseVersion_ = 0;
+  std::uint64_t hierarchyVersion_ = 0;
 };
 
 }  // namespace dreeve

@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/LoggedCall.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
@@ -52,31 +53,35 @@ constexpr int kColliderTag = 1;
 constexpr int kBodyTag = 2;
 
 void Deliver(int kind, Component& c, Collider* other) {
-  try {
+  LoggedCall([&] {
     if (kind == 0) ComponentAccess::TriggerEnter(c, other);
     if (kind == 1) ComponentAccess::TriggerStay(c, other);
     if (kind == 2) ComponentAccess::TriggerExit(c, other);
-  } catch (const std::exception& e) {
-    Log::Error(std::string("Unhandled exception: ") + e.what());
-  }
+  });
 }
 
 }  // namespace
 
 struct PhysicsWorld::Impl {
   struct ColliderRec {
+    // What the step's look at every collider reads comes first, close together.
+    GameObject* object = nullptr;  // valid while registered: the collider unregisters before it dies
+    Transform* transform = nullptr;
+    // The transform's versions when its pose and its owner were last taken.
+    std::uint64_t poseSeen = 0, hierarchySeen = 0;
+    std::uint64_t body = 0;  // body it is part of
+    int layer = 0;
+    bool shapeDirty = true;
+    std::size_t slot = 0;  // index in `colliderOrder`
     std::uint64_t key = 0;
     Ref<Collider> ref;
-    Collider* collider = nullptr;  // valid while registered: the collider unregisters itself before it dies
+    Collider* collider = nullptr;
     std::unique_ptr<btCollisionShape> shape;
-    btCollisionObject query;                   // in the query world, always
     std::unique_ptr<btCollisionObject> solid;  // in the dynamics world when static and not a trigger
-    std::uint64_t body = 0;                    // body it is part of
     Vector3 scale{1.f};
-    Vector3 position{0.f};
+    Vector3 position{0.f};  // the pose last given to Bullet
     Quaternion rotation{1, 0, 0, 0};
-    bool shapeDirty = true;
-    int layer = 0;
+    btCollisionObject query;  // in the query world, always
   };
   struct BodyRec {
     std::uint64_t key = 0;
@@ -115,9 +120,15 @@ struct PhysicsWorld::Impl {
       return impl->settings->LayersCollide(impl->LayerOf(p0), impl->LayerOf(p1));
     }
   };
-  // The query world keeps no pairs: every query tests on demand.
-  struct NoPairs : btOverlapFilterCallback {
-    bool needBroadphaseCollision(btBroadphaseProxy*, btBroadphaseProxy*) const override { return false; }
+  // The query world's broadphase keeps only the pairs that could raise trigger events; queries test
+  // its tree on demand and do not use the pairs. The filter judges a pair once, when one of the two
+  // joins the tree or its box moves, so whatever it reads (owner body, trigger flag, layer, matrix)
+  // is changed only together with `Rejoin` of the collider (or a rebuild, which rejoins too).
+  struct TriggerPairFilter : btOverlapFilterCallback {
+    Impl* impl = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+      return impl->MayReport(RecOf(p0), RecOf(p1));
+    }
   };
 
   explicit Impl(PhysicsSettings& s)
@@ -128,7 +139,8 @@ struct PhysicsWorld::Impl {
         queryWorld(&queryDispatcher, &queryBroadphase, &queryConfig) {
     layerFilter.impl = this;
     dynamics.getPairCache()->setOverlapFilterCallback(&layerFilter);
-    queryWorld.getPairCache()->setOverlapFilterCallback(&noPairs);
+    triggerFilter.impl = this;
+    queryWorld.getPairCache()->setOverlapFilterCallback(&triggerFilter);
     dynamics.setGravity(ToBt(s.gravity));
   }
 
@@ -151,6 +163,12 @@ struct PhysicsWorld::Impl {
       return b->body->gameObject()->Layer();
     }
     return 0;
+  }
+
+  // Only colliders' query objects live in the query world.
+  static ColliderRec& RecOf(const btBroadphaseProxy* p) {
+    const auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+    return *static_cast<ColliderRec*>(o->getUserPointer());
   }
 
   ColliderRec* FindCollider(std::uint64_t key) {
@@ -204,10 +222,18 @@ struct PhysicsWorld::Impl {
     r.shapeDirty = false;
   }
 
-  void ReadPose(ColliderRec& r) {
-    const Transform& t = *r.collider->transform();
-    r.position = t.TransformPoint(r.collider->center());
-    r.rotation = t.Rotation();
+  static void ReadPose(const ColliderRec& r, Vector3& position, Quaternion& rotation) {
+    const Transform& t = *r.transform;
+    position = t.TransformPoint(r.collider->center());
+    rotation = t.Rotation();
+  }
+
+  // Takes the query object out of the query world and puts it back, so that the pair filter judges
+  // its pairs again (its owner or layer changed).
+  void Rejoin(ColliderRec& r) {
+    if (r.query.getBroadphaseHandle() == nullptr) return;
+    queryWorld.removeCollisionObject(&r.query);
+    queryWorld.addCollisionObject(&r.query);
   }
 
   // Makes the collider's shape anew and puts its own objects (query, static solid) back with it. The
@@ -219,35 +245,43 @@ struct PhysicsWorld::Impl {
       dynamics.removeCollisionObject(r.solid.get());
       r.solid.reset();
     }
-    r.scale = AbsScale(*r.collider->transform());
+    r.scale = AbsScale(*r.transform);
     BuildShape(r);
-    ReadPose(r);
-    r.layer = r.collider->gameObject()->Layer();
+    r.poseSeen = r.transform->PoseVersion();
+    ReadPose(r, r.position, r.rotation);
+    r.layer = r.object->Layer();
     r.query.setCollisionShape(r.shape.get());
     r.query.setWorldTransform(MakeTransform(r.position, r.rotation));
     queryWorld.addCollisionObject(&r.query);
     UpdateSolid(r, false);
   }
 
-  // Brings a collider's query object (and static solid object) to its transform; rebuilds the shape
-  // (and the body it is part of) when its size or scale changed. Returns true when anything changed.
-  bool SyncCollider(ColliderRec& r) {
-    if (r.shapeDirty || !Near(AbsScale(*r.collider->transform()), r.scale)) {
+  // Brings a collider's query object (and static solid object) to its transform and its object's
+  // layer; rebuilds the shape (and the body it is part of) when its size or scale changed. A move
+  // too small to tell is kept back until it adds up to one that is not.
+  void SyncCollider(ColliderRec& r) {
+    r.poseSeen = r.transform->PoseVersion();
+    if (r.shapeDirty || !Near(AbsScale(*r.transform), r.scale)) {
       RebuildColliderShape(r);
       if (BodyRec* b = FindBody(r.body)) RebuildBody(*b);
-      return true;
+      return;
     }
-    const Vector3 oldP = r.position;
-    const Quaternion oldQ = r.rotation;
-    ReadPose(r);
-    const int layer = r.collider->gameObject()->Layer();
+    Vector3 p;
+    Quaternion q;
+    ReadPose(r, p, q);
+    const int layer = r.object->Layer();
     const bool layerChanged = layer != r.layer;
+    if (!layerChanged && Near(r.position, p) && Near(r.rotation, q)) return;
+    r.position = p;
+    r.rotation = q;
     r.layer = layer;
-    if (!layerChanged && Near(oldP, r.position) && Near(oldQ, r.rotation)) return false;
-    r.query.setWorldTransform(MakeTransform(r.position, r.rotation));
-    queryWorld.updateSingleAabb(&r.query);
+    r.query.setWorldTransform(MakeTransform(p, q));
+    if (layerChanged) {
+      Rejoin(r);
+    } else {
+      queryWorld.updateSingleAabb(&r.query);
+    }
     UpdateSolid(r, layerChanged);
-    return true;
   }
 
   // A static solid collider is its own object in the dynamics world.
@@ -288,6 +322,8 @@ struct PhysicsWorld::Impl {
     return 0;
   }
 
+  // Finds the collider's body again. Called when that may have changed: the collider joined, a body
+  // joined above it or left, or its object or an ancestor was re-parented.
   void Associate(ColliderRec& r) {
     const std::uint64_t owner = FindOwner(*r.collider);
     if (owner == r.body) return;
@@ -301,10 +337,32 @@ struct PhysicsWorld::Impl {
       b->shapeDirty = true;
     }
     UpdateSolid(r, false);
+    Rejoin(r);
   }
 
   void AssociateAll() {
-    for (auto& [k, c] : colliders) Associate(*c);
+    for (auto& [k, c] : colliders) {
+      c->hierarchySeen = c->transform->HierarchyVersion();
+      Associate(*c);
+    }
+  }
+
+  // Registered colliders on the object and below it, in registration order (the order the full
+  // walk used, which decides the order of a body's compound children).
+  std::vector<ColliderRec*> CollidersUnder(const GameObject& root) {
+    std::vector<ColliderRec*> found;
+    for (Collider* c : root.GetComponentsInChildren<Collider>(true))
+      if (ColliderRec* r = FindCollider(c->proxy_)) found.push_back(r);
+    std::sort(found.begin(), found.end(), [](const ColliderRec* a, const ColliderRec* b) { return a->key < b->key; });
+    return found;
+  }
+
+  // Drops the slots of colliders that left, keeping registration order.
+  void CompactOrder() {
+    if (!orderHoles) return;
+    std::erase(colliderOrder, nullptr);
+    for (std::size_t i = 0; i < colliderOrder.size(); ++i) colliderOrder[i]->slot = i;
+    orderHoles = false;
   }
 
   // --- bodies ------------------------------------------------------------------------------------
@@ -325,8 +383,10 @@ struct PhysicsWorld::Impl {
       ColliderRec* c = FindCollider(key);
       if (c == nullptr || c->collider->isTrigger()) continue;
       if (c->shapeDirty) RebuildColliderShape(*c);
-      ReadPose(*c);
-      compound->addChildShape(inv * MakeTransform(c->position, c->rotation), c->shape.get());
+      Vector3 p;
+      Quaternion q;
+      ReadPose(*c, p, q);
+      compound->addChildShape(inv * MakeTransform(p, q), c->shape.get());
       b.children.push_back(key);
     }
     btCollisionShape* shape = compound->getNumChildShapes() > 0 ? static_cast<btCollisionShape*>(compound.get())
@@ -444,10 +504,24 @@ struct PhysicsWorld::Impl {
 
   // --- step --------------------------------------------------------------------------------------
 
+  // Only what changed since the last step costs more than a look at two counters: a collider whose
+  // object or an ancestor was re-parented finds its body again, and a static one whose transform
+  // or layer changed takes its new pose (colliders of bodies follow their bodies after the step).
+  void PollColliders() {
+    CompactOrder();
+    for (ColliderRec* r : colliderOrder) {
+      const Transform& t = *r->transform;
+      if (t.HierarchyVersion() != r->hierarchySeen) {
+        r->hierarchySeen = t.HierarchyVersion();
+        Associate(*r);
+      }
+      if (r->shapeDirty || (r->body == 0 && (t.PoseVersion() != r->poseSeen || r->object->Layer() != r->layer)))
+        SyncCollider(*r);
+    }
+  }
+
   void PreStep() {
-    AssociateAll();
-    for (auto& [k, c] : colliders)
-      if (c->body == 0 || c->shapeDirty) SyncCollider(*c);
+    PollColliders();
     for (auto& [k, b] : bodies) {
       BodyRec& rec = *b;
       if (rec.shapeDirty) RebuildBody(rec);
@@ -532,57 +606,67 @@ struct PhysicsWorld::Impl {
       rec->writtenPosition = t.Position();
       rec->writtenRotation = t.Rotation();
     }
-    for (auto& [k, c] : colliders)
-      if (c->body != 0) SyncCollider(*c);
+    // Colliders of bodies follow the transforms just written (and kinematic bodies' transforms).
+    for (auto& [depth, rec] : order)
+      for (std::size_t i = 0; i < rec->parts.size(); ++i)
+        if (ColliderRec* c = FindCollider(rec->parts[i])) SyncCollider(*c);
   }
 
   // --- triggers ----------------------------------------------------------------------------------
 
   bool Eligible(const ColliderRec& r) const { return !r.collider->IsDestroying(); }
 
-  bool CanPair(const ColliderRec& a, const ColliderRec& b) const {
+  // Whether a pair can raise trigger events at all (not whether it touches). The query broadphase's
+  // filter asks when it makes a pair; each step asks again, as a pair made earlier may have stopped
+  // qualifying (the other way round needs a `Rejoin`).
+  bool MayReport(const ColliderRec& a, const ColliderRec& b) const {
     if (&a == &b) return false;
     if (!a.collider->isTrigger() && !b.collider->isTrigger()) return false;
     if (a.body == 0 && b.body == 0) return false;
     if (a.body == b.body) return false;
-    if (!Eligible(b)) return false;
     return settings->LayersCollide(a.layer, b.layer);
   }
 
-  struct PairCallback : btCollisionWorld::ContactResultCallback {
-    Impl* impl = nullptr;
-    ColliderRec* self = nullptr;
-    std::vector<Pair>* out = nullptr;
-    const btCollisionObject* last = nullptr;
-    bool needsCollision(btBroadphaseProxy* p) const override {
-      const auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
-      if (o->getUserIndex() != kColliderTag) return false;
-      return impl->CanPair(*self, *static_cast<const ColliderRec*>(o->getUserPointer()));
-    }
-    btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* w0, int, int,
-                             const btCollisionObjectWrapper* w1, int, int) override {
-      const btCollisionObject* o =
-          w0->getCollisionObject() == &self->query ? w1->getCollisionObject() : w0->getCollisionObject();
-      if (o == last) return 0;
-      last = o;
-      const auto* other = static_cast<const ColliderRec*>(o->getUserPointer());
-      out->emplace_back(std::min(self->key, other->key), std::max(self->key, other->key));
+  struct TouchCallback : btCollisionWorld::ContactResultCallback {
+    bool touching = false;
+    btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+      touching = true;
       return 0;
     }
   };
 
+  // Whether the trigger `t` touches `other`, judged as a contact test run from the trigger judges it:
+  // the trigger's box against the other's box in the tree, then Bullet's contact test of the two
+  // (which also reports shapes a hair apart once their boxes overlap, so the box test matters).
+  bool TriggerTouches(ColliderRec& t, ColliderRec& other) {
+    btVector3 min, max;
+    t.shape->getAabb(t.query.getWorldTransform(), min, max);
+    const auto* proxy = static_cast<const btDbvtProxy*>(other.query.getBroadphaseHandle());
+    if (!Intersect(btDbvtVolume::FromMM(min, max), proxy->leaf->volume)) return false;
+    TouchCallback cb;
+    queryWorld.contactPairTest(&t.query, &other.query, cb);
+    return cb.touching;
+  }
+
+  // The candidates come from the query broadphase's own pair cache: the pairs that passed
+  // `MayReport` and whose boxes in the tree overlap (plus a few that parted lately, which the
+  // upkeep drops over the next steps). No query of the tree per trigger. Running the upkeep here
+  // also rebalances the tree, bit by bit, for queries.
   void FindPairs(std::vector<Pair>& current) {
     current.clear();
-    for (auto& [k, c] : colliders) {
-      if (!c->collider->isTrigger() || !Eligible(*c)) continue;
-      PairCallback cb;
-      cb.impl = this;
-      cb.self = c.get();
-      cb.out = &current;
-      queryWorld.contactTest(&c->query, cb);
+    queryBroadphase.calculateOverlappingPairs(&queryDispatcher);
+    btBroadphasePairArray& pairs = queryBroadphase.getOverlappingPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+      const btBroadphasePair& pair = pairs[i];
+      ColliderRec& a = RecOf(pair.m_pProxy0);
+      ColliderRec& b = RecOf(pair.m_pProxy1);
+      if (!Eligible(a) || !Eligible(b) || !MayReport(a, b)) continue;
+      const bool touching =
+          (a.collider->isTrigger() && TriggerTouches(a, b)) || (b.collider->isTrigger() && TriggerTouches(b, a));
+      if (touching) current.emplace_back(std::min(a.key, b.key), std::max(a.key, b.key));
     }
     std::sort(current.begin(), current.end());
-    current.erase(std::unique(current.begin(), current.end()), current.end());
   }
 
   void DispatchTriggers() {
@@ -657,15 +741,13 @@ struct PhysicsWorld::Impl {
         if (!PairLive(p, a, b)) return;
         Component* c = ref.Get();
         if (c == nullptr || !c->isActiveAndEnabled() || c->IsDestroying()) continue;
-        try {
+        LoggedCall([&] {
           if (enter) {
             ComponentAccess::CollisionEnter(*c, collision);
           } else {
             ComponentAccess::CollisionExit(*c, collision);
           }
-        } catch (const std::exception& e) {
-          Log::Error(std::string("Unhandled exception: ") + e.what());
-        }
+        });
       }
     }
   }
@@ -721,7 +803,7 @@ struct PhysicsWorld::Impl {
       if (o->getUserIndex() != kColliderTag) return false;
       const auto* r = static_cast<const ColliderRec*>(o->getUserPointer());
       // The object's layer now, not as of the last step: a layer change counts at once.
-      if (((mask >> r->collider->gameObject()->Layer()) & 1u) == 0) return false;
+      if (((mask >> r->object->Layer()) & 1u) == 0) return false;
       if (!triggers && r->collider->isTrigger()) return false;
       return !r->collider->IsDestroying();
     }
@@ -762,14 +844,16 @@ struct PhysicsWorld::Impl {
   btDbvtBroadphase queryBroadphase;
   btCollisionWorld queryWorld;
   LayerFilter layerFilter;
-  NoPairs noPairs;
+  TriggerPairFilter triggerFilter;
 
   std::map<std::uint64_t, std::unique_ptr<ColliderRec>> colliders;
   std::map<std::uint64_t, std::unique_ptr<BodyRec>> bodies;
   std::map<std::uint64_t, std::unique_ptr<JointRec>> joints;
   std::vector<Pair> previous, scratch;
   std::vector<std::pair<Pair, Vector3>> touching, found;  // solid contacts, by collider pair
-  std::vector<std::pair<int, BodyRec*>> order;
+  std::vector<std::pair<int, BodyRec*>> order;            // bodies by depth, for the step's write-back
+  std::vector<ColliderRec*> colliderOrder;                // registration order; null where one left
+  bool orderHoles = false;
   std::uint64_t nextKey = 1;
 };
 
@@ -806,6 +890,7 @@ void PhysicsWorld::FixedStep() {
 }
 
 void PhysicsWorld::SyncTransforms() {
+  // Every collider, not only those whose transform versions moved.
   Impl& im = *impl_;
   im.AssociateAll();
   for (auto& [k, c] : im.colliders) im.SyncCollider(*c);
@@ -839,7 +924,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
       const auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
       if (o->getUserIndex() != kColliderTag) return false;
       const auto* r = static_cast<const Impl::ColliderRec*>(o->getUserPointer());
-      if (((mask >> r->collider->gameObject()->Layer()) & 1u) == 0) return false;
+      if (((mask >> r->object->Layer()) & 1u) == 0) return false;
       if (!triggers && r->collider->isTrigger()) return false;
       return !r->collider->IsDestroying();
     }
@@ -874,12 +959,17 @@ void PhysicsWorld::Register(Collider& c) {
   rec->key = im.nextKey++;
   rec->ref = Ref<Collider>(&c);
   rec->collider = &c;
+  rec->object = c.gameObject();
+  rec->transform = c.transform();
   rec->layer = c.gameObject()->Layer();
   rec->query.setUserPointer(rec.get());
   rec->query.setUserIndex(kColliderTag);
+  rec->slot = im.colliderOrder.size();
+  rec->hierarchySeen = rec->transform->HierarchyVersion();
   c.proxy_ = rec->key;
   Impl::ColliderRec& r = *rec;
   im.colliders.emplace(r.key, std::move(rec));
+  im.colliderOrder.push_back(&r);
   im.RebuildColliderShape(r);
   im.Associate(r);
 }
@@ -896,6 +986,8 @@ void PhysicsWorld::Unregister(Collider& c) {
   }
   if (r.solid) im.dynamics.removeCollisionObject(r.solid.get());
   im.queryWorld.removeCollisionObject(&r.query);
+  im.colliderOrder[r.slot] = nullptr;
+  im.orderHoles = true;
   const std::uint64_t key = r.key;
   std::erase_if(im.previous, [key](const Impl::Pair& p) { return p.first == key || p.second == key; });
   std::erase_if(im.touching, [key](const auto& t) { return t.first.first == key || t.first.second == key; });
@@ -937,7 +1029,8 @@ void PhysicsWorld::Register(Rigidbody& b) {
   b.proxy_ = rec->key;
   Impl::BodyRec& r = *rec;
   im.bodies.emplace(r.key, std::move(rec));
-  im.AssociateAll();
+  // Only colliders on its object and below can change owner.
+  for (Impl::ColliderRec* c : im.CollidersUnder(*b.gameObject())) im.Associate(*c);
   im.RebuildBody(r);
   if (!r.kinematic) {
     r.rb->setLinearVelocity(ToBt(b.velocity_));
@@ -955,12 +1048,13 @@ void PhysicsWorld::Unregister(Rigidbody& b) {
   b.angularVelocity_ = FromBt(r.rb->getAngularVelocity());
   im.RemoveJointsOf(r.key);
   im.dynamics.removeRigidBody(r.rb.get());
-  const std::uint64_t key = r.key;
-  for (auto& [k, c] : im.colliders)
-    if (c->body == key) c->body = 0;
+  // Its parts find their next owner (a body further up, or none); the rest keep theirs. The body
+  // leaves first, so that nothing rebuilds it on the way.
+  std::vector<std::uint64_t> parts = std::move(r.parts);
+  std::sort(parts.begin(), parts.end());
   im.bodies.erase(it);
-  im.AssociateAll();
-  for (auto& [k, c] : im.colliders) im.UpdateSolid(*c, false);
+  for (std::uint64_t key : parts)
+    if (Impl::ColliderRec* c = im.FindCollider(key)) im.Associate(*c);
 }
 
 void PhysicsWorld::BodyChanged(Rigidbody& b) {

@@ -21,8 +21,9 @@ class Joint;
 /// The engine's physics system over Bullet (one per engine, `Engine::System<PhysicsWorld>()`).
 ///
 /// Each fixed step (`FixedStep`, after the components' `FixedUpdate`):
-///  1. static colliders, triggers and kinematic bodies take their transforms' poses (kinematic bodies
-///     their `MovePosition` targets); dynamic bodies whose transform was moved by code are placed there;
+///  1. re-parented colliders find their body again; static colliders and triggers whose transform or
+///     layer changed, and kinematic bodies, take their transforms' poses (kinematic bodies their
+///     `MovePosition` targets); dynamic bodies whose transform was moved by code are placed there;
 ///  2. Bullet steps by `Time::kFixedDeltaTime`;
 ///  3. dynamic bodies write their poses to their transforms (interpolated ones after the frame's last step);
 ///  4. trigger pairs are found and `OnTriggerExit`, `OnTriggerEnter`, then `OnTriggerStay` are sent,

@@ -3,6 +3,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,13 @@ class CollisionRecorder final : public Component {
                     (c.rigidbody != nullptr ? " body" : " static"));
   }
   std::vector<std::string>* log_;
+};
+
+// Throws a value that is no exception object from its enter callbacks.
+class EnterThrower final : public Component {
+ protected:
+  void OnTriggerEnter(Collider*) override { throw 42; }
+  void OnCollisionEnter(const Collision&) override { throw 42; }
 };
 
 class PhysicsTest : public EngineTest {
@@ -238,6 +246,224 @@ TEST_F(PhysicsTest, ABodyDestroyedInsideACallbackGetsNoFurtherEvents) {
     DestroyImmediate(zoneA);
     DestroyImmediate(zoneB);
   }
+}
+
+TEST_F(PhysicsTest, StaticCollidersMovedByCodeAreFoundWhereTheyAreAtTheNextStep) {
+  struct Case {
+    const char* how;
+    std::function<void(GameObject& zone, GameObject& holder)> move;
+  };
+  const Case cases[] = {
+      {"its own transform", [](GameObject& zone, GameObject&) { zone.transform()->SetPosition(Vector3(10, 0, 0)); }},
+      {"its parent", [](GameObject&, GameObject& holder) { holder.transform()->SetPosition(Vector3(10, 0, 0)); }},
+      {"its parent's scale, and so its own size",
+       [](GameObject&, GameObject& holder) { holder.transform()->SetLocalScale(Vector3(25)); }},
+  };
+  for (const Case& c : cases) {
+    GameObject* holder = GameObject::Create("Holder");
+    GameObject* zone = TriggerBox("Zone", Vector3(0, 0, 0), Vector3(1, 1, 1));
+    zone->transform()->SetParent(holder->transform());
+    GameObject* player = Mover("Player", Vector3(10, 0, 0));
+    PhysicsStep();
+    std::array<Ref<Collider>, 4> hits;
+    ASSERT_EQ(Physics::OverlapSphereNonAlloc(Vector3(10, 0, 0), 0.1f, hits, 1), 1) << c.how;  // the player alone
+    ASSERT_TRUE(log.empty()) << c.how;
+
+    c.move(*zone, *holder);
+    PhysicsStep();
+    EXPECT_EQ(Physics::OverlapSphereNonAlloc(Vector3(10, 0, 0), 0.1f, hits, 1), 2) << c.how;
+    EXPECT_EQ(log, (std::vector<std::string>{"enter Zone Player"})) << c.how;
+    log.clear();
+    DestroyImmediate(holder);
+    DestroyImmediate(player);
+    PhysicsStep();
+    EXPECT_TRUE(log.empty()) << c.how;
+  }
+
+  // Moves too small to tell apart one by one still add up to one that reaches the world.
+  GameObject* rock = Sphere("Rock", Vector3(0, 0, 5));
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vector3(0, 0, 0), Vector3(0, 0, 1), hit, 10));
+  const float before = hit.distance;
+  for (int i = 0; i < 200; ++i) {
+    rock->transform()->Translate(Vector3(0, 0, -9e-6f));
+    PhysicsStep();
+  }
+  ASSERT_TRUE(Physics::Raycast(Vector3(0, 0, 0), Vector3(0, 0, 1), hit, 10));
+  EXPECT_NEAR(hit.distance, before - 1.8e-3f, 3e-4f);
+}
+
+TEST_F(PhysicsTest, LayerChangesApplyToTriggerPairsAtTheNextStep) {
+  // The zone is static and the player a body, so each side's change is picked up at a different
+  // point of the step; and a pair that keeps moving a little is judged anew as well as a still one.
+  for (const bool zoneSide : {true, false}) {
+    for (const bool drifting : {false, true}) {
+      const std::string which = std::string(zoneSide ? "zone" : "player") + (drifting ? ", drifting" : ", still");
+      GameObject* zone = TriggerBox("Zone", Vector3(0, 0, 0), Vector3(2, 2, 2));
+      GameObject* player = Mover("Player", Vector3(0, 0, 0));
+      auto steps = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+          if (drifting)
+            for (GameObject* go : {zone, player}) go->transform()->Translate(Vector3(1e-3f, 0, 0));
+          PhysicsStep();
+        }
+      };
+      GameObject* changing = zoneSide ? zone : player;
+      Physics::IgnoreLayerCollision(0, 7);
+      changing->SetLayer(7);
+      steps(3);
+      EXPECT_TRUE(log.empty()) << which;
+      changing->SetLayer(0);
+      steps(1);
+      EXPECT_EQ(log, (std::vector<std::string>{"enter Zone Player"})) << which;
+      log.clear();
+      changing->SetLayer(7);
+      steps(1);
+      EXPECT_EQ(log, (std::vector<std::string>{"exit Zone Player"})) << which;
+      log.clear();
+      Physics::IgnoreLayerCollision(0, 7, false);  // a change of the matrix reaches the pair too
+      steps(1);
+      EXPECT_EQ(log, (std::vector<std::string>{"enter Zone Player"})) << which;
+      log.clear();
+      DestroyImmediate(zone);
+      DestroyImmediate(player);
+    }
+  }
+}
+
+TEST_F(PhysicsTest, CollidersFollowTheirOwnerWhenABodyComesGoesOrTheyAreReparented) {
+  // A static piece overlapping a static zone: no events until the piece belongs to a body.
+  using Change = std::function<void(GameObject&, GameObject&)>;  // piece, cart
+  struct Case {
+    const char* how;
+    Change setup, attach, detach;
+  };
+  const Change none = [](GameObject&, GameObject&) {};
+  const Case cases[] = {
+      {"a body added and removed on its object", none,
+       [](GameObject& piece, GameObject&) { piece.AddComponent<Rigidbody>()->SetIsKinematic(true); },
+       [](GameObject& piece, GameObject&) { DestroyImmediate(piece.GetComponent<Rigidbody>()); }},
+      {"a body on its parent switched on and off",
+       [](GameObject& piece, GameObject& cart) {
+         piece.transform()->SetParent(cart.transform());
+         cart.GetComponent<Rigidbody>()->SetEnabled(false);
+       },
+       [](GameObject&, GameObject& cart) { cart.GetComponent<Rigidbody>()->SetEnabled(true); },
+       [](GameObject&, GameObject& cart) { cart.GetComponent<Rigidbody>()->SetEnabled(false); }},
+      {"re-parented under a body and back out", none,
+       [](GameObject& piece, GameObject& cart) { piece.transform()->SetParent(cart.transform()->GetChild(0)); },
+       [](GameObject& piece, GameObject&) { piece.transform()->SetParent(nullptr); }},
+  };
+  for (const Case& c : cases) {
+    TriggerBox("Zone", Vector3(0, 0, 0), Vector3(2, 2, 2));
+    GameObject* piece = Sphere("Piece", Vector3(0.2f, 0, 0), 0.3f);
+    piece->GetComponent<Collider>()->SetIsTrigger(true);
+    // A kinematic cart without colliders of its own, with an empty child to hang things on.
+    GameObject* cart = GameObject::Create("Cart");
+    cart->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    GameObject::Create("Hook", cart->transform());
+    c.setup(*piece, *cart);
+    auto* collider = piece->GetComponent<Collider>();
+    PhysicsStep(2);
+    ASSERT_TRUE(log.empty()) << c.how;  // static against static
+    ASSERT_EQ(collider->attachedRigidbody(), nullptr) << c.how;
+
+    c.attach(*piece, *cart);
+    PhysicsStep();
+    EXPECT_NE(collider->attachedRigidbody(), nullptr) << c.how;
+    EXPECT_EQ(log, (std::vector<std::string>{"enter Zone Piece"})) << c.how;
+    log.clear();
+    PhysicsStep();
+    EXPECT_EQ(log, (std::vector<std::string>{"stay Zone Piece"})) << c.how;
+    log.clear();
+
+    c.detach(*piece, *cart);
+    PhysicsStep();
+    EXPECT_EQ(collider->attachedRigidbody(), nullptr) << c.how;
+    EXPECT_EQ(log, (std::vector<std::string>{"exit Zone Piece"})) << c.how;
+    log.clear();
+    PhysicsStep();
+    EXPECT_TRUE(log.empty()) << c.how;
+    DestroyImmediate(GameObject::Find("Zone"));
+    DestroyImmediate(piece);
+    DestroyImmediate(cart);
+  }
+
+  // With bodies nested, the collider passes to the body above when its own goes, at once.
+  GameObject* arm = Mover("Arm", Vector3(5, 0, 0));
+  GameObject* hand = Mover("Hand", Vector3(5, 1, 0));
+  hand->transform()->SetParent(arm->transform());
+  PhysicsStep();
+  auto* handCollider = hand->GetComponent<Collider>();
+  EXPECT_EQ(handCollider->attachedRigidbody(), hand->GetComponent<Rigidbody>());
+  hand->GetComponent<Rigidbody>()->SetEnabled(false);
+  EXPECT_EQ(handCollider->attachedRigidbody(), arm->GetComponent<Rigidbody>());
+  hand->GetComponent<Rigidbody>()->SetEnabled(true);
+  EXPECT_EQ(handCollider->attachedRigidbody(), hand->GetComponent<Rigidbody>());
+}
+
+TEST_F(PhysicsTest, StaticTriggersNeverReportToEachOther) {
+  GameObject* a = TriggerBox("ZoneA", Vector3(0, 0, 0), Vector3(2, 2, 2));
+  GameObject* b = TriggerBox("ZoneB", Vector3(5, 0, 0), Vector3(2, 2, 2));
+  PhysicsStep();
+  b->transform()->SetPosition(Vector3(0.5f, 0, 0));  // moved by code into the other
+  PhysicsStep(3);
+  a->transform()->SetPosition(Vector3(0.4f, 0, 0));
+  PhysicsStep();
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(PhysicsTest, ABodyRebuiltAsItMovesTakesItsCollidersAlong) {
+  // The cart moves and takes a new part in the same frame; then it stands still.
+  GameObject* cart = Mover("Cart", Vector3(0, 0, 0));
+  TriggerBox("Zone", Vector3(3, 0, 0), Vector3(0.5f, 0.5f, 0.5f));
+  PhysicsStep();
+  cart->transform()->SetPosition(Vector3(3, 0, 0));
+  GameObject* part = GameObject::Create("Part", cart->transform());
+  part->transform()->SetLocalPosition(Vector3(0, 2, 0));
+  part->AddComponent<SphereCollider>()->SetRadius(0.2f);
+  PhysicsStep(2);
+  std::array<Ref<Collider>, 4> hits;
+  ASSERT_EQ(Physics::OverlapSphereNonAlloc(Vector3(3, 0, 0), 0.1f, hits, 1, QueryTriggerInteraction::Ignore), 1);
+  EXPECT_EQ(hits[0]->gameObject(), cart);
+  EXPECT_EQ(log, (std::vector<std::string>{"enter Zone Cart", "stay Zone Cart"}));
+}
+
+TEST_F(PhysicsTest, ACallbackThrowingAnyValueIsLoggedAndTheOthersStillHearIt) {
+  LogCapture capture;
+  // Trigger: the zone's first component throws; its recorder and the player's still hear the enter.
+  GameObject* zone = GameObject::Create("Zone");
+  zone->AddComponent<EnterThrower>();
+  auto* box = zone->AddComponent<BoxCollider>();
+  box->SetSize(Vector3(2, 2, 2));
+  box->SetIsTrigger(true);
+  zone->AddComponent<TriggerRecorder>(&log);
+  Mover("Player", Vector3(0, 0, 0))->AddComponent<TriggerRecorder>(&log);
+  PhysicsStep();
+  EXPECT_EQ(log, (std::vector<std::string>{"enter Zone Player", "enter Player Zone"}));
+  EXPECT_EQ(capture.Count(LogLevel::Error, "Unhandled exception: an exception of an unknown type"), 1);
+  log.clear();
+  PhysicsStep();
+  EXPECT_EQ(log, (std::vector<std::string>{"stay Zone Player", "stay Player Zone"}));
+  log.clear();
+  DestroyImmediate(zone);
+  DestroyImmediate(GameObject::Find("Player"));
+
+  // Collision: the ground's first component throws; the crate still hears the landing.
+  capture.Clear();
+  GameObject* ground = GameObject::Create("Ground");
+  ground->transform()->SetPosition(Vector3(0, -0.5f, 0));
+  ground->AddComponent<EnterThrower>();
+  ground->AddComponent<BoxCollider>()->SetSize(Vector3(10, 1, 10));
+  ground->AddComponent<CollisionRecorder>(&log);
+  GameObject* crate = GameObject::Create("Crate");
+  crate->transform()->SetPosition(Vector3(0, 1, 0));
+  crate->AddComponent<BoxCollider>();
+  crate->AddComponent<Rigidbody>();
+  crate->AddComponent<CollisionRecorder>(&log);
+  PhysicsStep(50);
+  EXPECT_EQ(log, (std::vector<std::string>{"hit Ground Crate body", "hit Crate Ground static"}));
+  EXPECT_EQ(capture.Count(LogLevel::Error, "Unhandled exception: an exception of an unknown type"), 1);
 }
 
 TEST_F(PhysicsTest, DynamicBodyRestsOnTheGroundUnlessTheLayersIgnoreEachOther) {
