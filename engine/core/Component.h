@@ -58,7 +58,7 @@ class Component : public Object {
   T* GetComponent() const;
 
   /// The per-frame phases a component of type T takes part in: those of `FixedUpdate`, `Update`
-  /// and `LateUpdate` that T or a class between Component and T declares. A declaration the test
+  /// and `LateUpdate` that T or a class between Component and T declares. A declaration the check
   /// cannot see through (private or protected in a derived class, an overload, a second base
   /// with the same name) counts as taking part, so an override is never missed.
   template <class T>
