@@ -14,6 +14,7 @@ struct Slot {
 struct ObjectTable {
   std::vector<Slot> slots{Slot{}};  // slot 0 stays empty so a default id is never alive
   std::vector<std::uint32_t> free;
+  std::uint64_t deletions = 0;
 };
 
 ObjectTable& Table() {
@@ -44,6 +45,7 @@ Object::~Object() {
   ++s.generation;
   if (s.generation == 0) s.generation = 1;
   t.free.push_back(id_.index);
+  ++t.deletions;
 }
 
 bool Object::IsAlive(ObjectId id) {
@@ -53,5 +55,9 @@ bool Object::IsAlive(ObjectId id) {
 }
 
 Object* Object::Find(ObjectId id) { return IsAlive(id) ? Table().slots[id.index].object : nullptr; }
+
+std::uint64_t Object::DeletionCount() {
+  return Table().deletions;
+}
 
 }  // namespace dreeve

@@ -31,6 +31,10 @@ class Object {
   static bool IsAlive(ObjectId id);
   /// The live object with this id, or null.
   static Object* Find(ObjectId id);
+  /// How many engine objects this process has deleted so far (main thread). A pointer to an
+  /// object that was live when the count read k is still valid while the count still reads k;
+  /// caches of pointers (the frame's phase lists) use it to skip the per-id check.
+  static std::uint64_t DeletionCount();
 
  private:
   ObjectId id_;
