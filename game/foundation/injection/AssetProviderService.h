@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/core/Lifetime.h"
 #include "engine/di/IObjectResolver.h"
 #include "game/foundation/injection/IAssetProvider.h"
 
@@ -30,7 +29,6 @@ class AssetProviderService final : public IAssetProvider {
 
  private:
   dreeve::IObjectResolver& diContainer;
-  dreeve::Lifetime lifetime;  // last: an instantiation bound to it ends before the members go
 };
 
 }  // namespace Foundation
