@@ -231,9 +231,7 @@ struct BindTo {
 };
 
 /// A task that is already complete.
-inline Task<> CompletedTask() {
-  co_return;
-}
+inline Task<> CompletedTask() { co_return; }
 template <class T>
 Task<T> FromResult(T value) {
   co_return value;
