@@ -31,7 +31,7 @@ class LoadLevelState final : public TolvarSDK::GameStateMachine::Interfaces::ISt
  private:
   ISceneLoader& sceneLoader;
   TolvarSDK::GameStateMachine::Interfaces::IGameStateMachine& stateMachine;
-  dreeve::Lifetime lifetime;  // last
+  dreeve::Lifetime lifetime;  // its token guards the scene-loaded callback
 };
 
 }  // namespace GameFlow

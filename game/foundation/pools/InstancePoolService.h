@@ -32,7 +32,8 @@ class InstancePoolService final : public IInstancePoolService {
 
   std::map<std::string, std::unique_ptr<InstancePool>, std::less<>> pools;
   std::map<std::string, std::string, std::less<>> poolKeys;  // content key -> pool key
-  dreeve::Lifetime lifetime;                                 // last: the routines bound to it end before the pools go
+  // Last: the routines bound to it end before the pools go.
+  dreeve::Lifetime lifetime;
 };
 
 }  // namespace Foundation
