@@ -47,7 +47,7 @@ namespace {
 // A routine whose bound owner died ends at its next check: its delay is not waited out, and its
 // predicate, which may read the owner, is not asked again.
 bool OwnerGone(const TaskScheduler::Wait& w) {
-  return w.awaiter != nullptr && w.awaiter->waiter != nullptr && w.awaiter->waiter->BoundTargetGone();
+  return w.bound && !w.owner.IsAlive();
 }
 }  // namespace
 
