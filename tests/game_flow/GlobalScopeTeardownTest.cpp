@@ -29,6 +29,7 @@
 #include "game/game_flow/BootstrapState.h"
 #include "game/game_flow/GameplayState.h"
 #include "game/game_flow/ICharactersFactory.h"
+#include "game/game_flow/LevelDIContainer.h"
 #include "game/game_flow/LoadLevelState.h"
 #include "game/game_ui/GameplayHUDScreen.h"
 #include "game/game_ui/PrivacyPolicyPopup.h"
@@ -86,10 +87,10 @@ class GlobalScopeTeardownTest : public GameRunTest {
     ASSERT_EQ(Global(), nullptr);
   }
 
-  /// Runs well past every load that was pending, then shuts the engine down.
-  void RunOnAndShutDown() {
-    Step(kFrame, 3 * kLatency);
-    engine.reset();
+  /// Shuts the engine down (whatever still waits ends) and starts a fresh one for the next case.
+  void ShutDownAndStartAgain() {
+    Relaunch();
+    engine->System<dreeve::ContentCatalog>().SetLatencyFrames(kLatency);
   }
 
   /// The bundled content, copied, with the global scope template made of another scope type.
@@ -143,8 +144,7 @@ TEST_F(GlobalScopeTeardownTest, TheStartUpWaitingOnTheBalanceLoadEndsWithTheScop
     Step(kFrame, 3 * kLatency);
     EXPECT_EQ(engine->ActiveScene().Name(), "Boot") << "the start-up went on to the level";
     ExpectNoErrorLogged();
-    Relaunch();
-    engine->System<dreeve::ContentCatalog>().SetLatencyFrames(kLatency);
+    ShutDownAndStartAgain();
   }
 }
 
@@ -165,8 +165,7 @@ TEST_F(GlobalScopeTeardownTest, TheStartUpWaitingForTheEntryPointsBeforeTheProgr
     Step(kFrame, 3 * kLatency);
     EXPECT_EQ(engine->ActiveScene().Name(), "Boot") << "the start-up went on to the level";
     ExpectNoErrorLogged();
-    Relaunch();
-    engine->System<dreeve::ContentCatalog>().SetLatencyFrames(kLatency);
+    ShutDownAndStartAgain();
   }
 }
 
@@ -213,8 +212,7 @@ TEST_F(GlobalScopeTeardownTest, RequestsWaitingOnTheirLoadsEndCanceledWithTheSco
       ASSERT_TRUE(task.IsCompleted());
       EXPECT_EQ(task.Status(), dreeve::TaskStatus::Canceled);
       ExpectNoErrorLogged();
-      Relaunch();
-      engine->System<dreeve::ContentCatalog>().SetLatencyFrames(kLatency);
+      ShutDownAndStartAgain();
     }
   }
 }
@@ -227,9 +225,13 @@ TEST_F(GlobalScopeTeardownTest, TheLevelLoadEndingAfterTheScopeWentCallsNothingO
     ASSERT_TRUE(StepUntil([&] { return In<LoadLevelState>(); }));
     TearDownScope(how);
     Step(kFrame, 3 * kLatency);
+    // The scene still arrives (the catalog's load is nobody's routine); its scope is not built.
+    ASSERT_EQ(engine->ActiveScene().Name(), LoadLevelState::LEVEL_SCENE_KEY);
+    dreeve::GameObject* levelScope = dreeve::GameObject::Find("LEVEL_DI_CONTAINER");
+    ASSERT_NE(levelScope, nullptr);
+    EXPECT_FALSE(levelScope->GetComponent<LevelDIContainer>()->IsBuilt());
     ExpectNoErrorLogged();
-    Relaunch();
-    engine->System<dreeve::ContentCatalog>().SetLatencyFrames(kLatency);
+    ShutDownAndStartAgain();
   }
 }
 
@@ -254,8 +256,7 @@ TEST_F(GlobalScopeTeardownTest, GameplayRequestsForTheHUDAndThePoolsEndWithTheSc
     TearDownScope(how);
     Step(kFrame, 3 * kLatency);
     ExpectNoErrorLogged();
-    Relaunch();
-    engine->System<dreeve::ContentCatalog>().SetLatencyFrames(kLatency);
+    ShutDownAndStartAgain();
   }
 }
 
