@@ -11,7 +11,10 @@ AddressableBalanceLoaderByLabel::AddressableBalanceLoaderByLabel(std::string lab
     : label_(std::move(label)), store_(store) {}
 
 dreeve::Task<IAssetBalance*> AddressableBalanceLoaderByLabel::LoadBalanceAsync() {
-  IAssetBalance* store = &store_;  // the global store outlives the load; the loader may not
+  // The store outlives the loader (both belong to one scope, the loader goes first), so a load
+  // that resumes with its loader alive finds the store alive too.
+  co_await dreeve::BindTo(lifetime_);
+  IAssetBalance* store = &store_;
   std::vector<BalanceDataAsset*> assets;
   std::exception_ptr failure;
   try {

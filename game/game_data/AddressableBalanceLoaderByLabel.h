@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Lifetime.h"
 #include "game/game_data/IBalanceLoader.h"
 
 namespace GameData {
@@ -16,12 +17,15 @@ class AddressableBalanceLoaderByLabel final : public IBalanceLoader {
 
   /// Empties the store, then adds the loaded assets in order (the first of two with one id wins,
   /// the second is refused with a warning). Never completes in the frame that called it; fails
-  /// with the content error of a bad asset, after the store was emptied.
+  /// with the content error of a bad asset, after the store was emptied. When the loader is
+  /// destroyed during the load (with the scope that owns it and the store), the task ends as
+  /// cancelled and the store is not touched.
   dreeve::Task<IAssetBalance*> LoadBalanceAsync() override;
 
  private:
   std::string label_;
   IAssetBalance& store_;
+  dreeve::Lifetime lifetime_;  // last: a load bound to it ends before the members go
 };
 
 }  // namespace GameData
