@@ -42,6 +42,7 @@ class AudioMixerGroup final : public Object {
   struct MadeByMixer {};
 
  public:
+  /// Made by `AudioMixer::AddGroup` only.
   AudioMixerGroup(MadeByMixer, AudioMixer& mixer, std::string path, AudioMixerGroup* parent, float volume);
 
  private:

@@ -7,10 +7,6 @@
 
 namespace Audio {
 
-namespace {
-const std::string kSounds(AudioMixerProvider::AUDIO_MIXER_SOUNDS_KEY);
-}  // namespace
-
 AudioService::AudioService(IAudioDatabase& audioDatabase, IAudioSettings& settings) : audioDatabase(audioDatabase) {
   root = dreeve::GameObject::Create(std::string(kRootName));
   dreeve::DontDestroyOnLoad(root.Get());
@@ -49,23 +45,28 @@ void AudioService::Dispose() {
 // ---- One-shots ----
 
 void AudioService::PlaySoundOneShot(const std::string& containerId) {
-  PlaySoundOneShot(containerId, kSounds);
+  if (disposed) return;
+  PlayOneShot(audioDatabase.GetSoundContainer(containerId), AudioMixerProvider::AUDIO_MIXER_SOUNDS_KEY);
 }
 
 void AudioService::PlaySoundOneShot(const std::string& containerId, const std::string& audioMixerGroup) {
   if (disposed) return;
-  PlaySoundOneShot(audioDatabase.GetSoundContainer(containerId), audioMixerGroup);
+  PlayOneShot(audioDatabase.GetSoundContainer(containerId), audioMixerGroup);
 }
 
 void AudioService::PlaySoundOneShot(ISoundContainer* container) {
-  PlaySoundOneShot(container, kSounds);
+  PlayOneShot(container, AudioMixerProvider::AUDIO_MIXER_SOUNDS_KEY);
 }
 
 void AudioService::PlaySoundOneShot(ISoundContainer* container, const std::string& audioMixerGroup) {
+  PlayOneShot(container, audioMixerGroup);
+}
+
+void AudioService::PlayOneShot(ISoundContainer* container, std::string_view group) {
   if (disposed || container == nullptr) return;
   dreeve::AudioClip* clip = nullptr;
   if (!container->TryToGetNextSound(clip)) return;
-  dreeve::AudioSource* source = GetSoundSource(audioMixerGroup);
+  dreeve::AudioSource* source = GetSoundSource(group);
   if (source == nullptr) return;
   source->loop = false;
   source->volume = container->Volume();
@@ -79,7 +80,7 @@ void AudioService::PlaySoundOneShot(ISoundContainer* container, const std::strin
   }
 }
 
-dreeve::AudioSource* AudioService::GetSoundSource(const std::string& group) {
+dreeve::AudioSource* AudioService::GetSoundSource(std::string_view group) {
   dreeve::AudioSource* source = audioSourcePool->GetSourceFromPool();
   // An empty group leaves the source routed as it was last.
   if (source != nullptr && !group.empty())
@@ -90,7 +91,7 @@ dreeve::AudioSource* AudioService::GetSoundSource(const std::string& group) {
 // ---- Loops ----
 
 void AudioService::PlaySoundLooped(const std::string& containerId) {
-  PlayLooped(containerId, kSounds, nullptr);
+  PlayLooped(containerId, AudioMixerProvider::AUDIO_MIXER_SOUNDS_KEY, nullptr);
 }
 
 void AudioService::PlaySoundLooped(const std::string& containerId, const std::string& audioMixerGroup) {
@@ -98,7 +99,7 @@ void AudioService::PlaySoundLooped(const std::string& containerId, const std::st
 }
 
 void AudioService::PlaySoundLooped(const std::string& containerId, const dreeve::Object& owner) {
-  PlayLooped(containerId, kSounds, &owner);
+  PlayLooped(containerId, AudioMixerProvider::AUDIO_MIXER_SOUNDS_KEY, &owner);
 }
 
 void AudioService::StopPlayedLoopedSound(const std::string& containerId) {
@@ -109,7 +110,7 @@ void AudioService::StopPlayedLoopedSound(const std::string& containerId, const d
   StopLooped(containerId, &owner);
 }
 
-void AudioService::PlayLooped(const std::string& key, const std::string& group, const dreeve::Object* owner) {
+void AudioService::PlayLooped(const std::string& key, std::string_view group, const dreeve::Object* owner) {
   if (disposed) return;
   ISoundContainer* container = audioDatabase.GetSoundContainer(key);
   if (container == nullptr) return;

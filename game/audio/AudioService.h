@@ -96,8 +96,9 @@ class AudioService final : public IAudioService, public dreeve::IDisposable {
     dreeve::Ref<dreeve::AudioSource> source;
   };
 
-  dreeve::AudioSource* GetSoundSource(const std::string& group);
-  void PlayLooped(const std::string& key, const std::string& group, const dreeve::Object* owner);
+  void PlayOneShot(ISoundContainer* container, std::string_view group);
+  dreeve::AudioSource* GetSoundSource(std::string_view group);
+  void PlayLooped(const std::string& key, std::string_view group, const dreeve::Object* owner);
   void StopLooped(const std::string& key, const dreeve::Object* owner);
   void ReleaseLoop(std::size_t index);
   bool PlayNextTrack(ISoundContainer& container);

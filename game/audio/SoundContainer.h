@@ -45,7 +45,7 @@ class SoundContainer final : public dreeve::Asset, public ISoundContainer {
   /// True while the cooldown runs.
   bool CoolingDown() const { return isGettingCooldownInProcess; }
 
-  // Authored.
+  /// Authored (see the content type above); read by every request.
   bool randomize = true;
   std::vector<dreeve::Ref<dreeve::AudioClip>> audioClips;
   float delay = 0.1f;

@@ -18,6 +18,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "game/audio/AudioService.h"
+#include "game/audio/PlayOneShotSound.h"
 #include "game/audio/SoundContainer.h"
 #include "tests/audio/AudioTestSupport.h"
 
@@ -270,9 +271,12 @@ TEST_F(AudioServiceTest, TwoHundredLoopsUnderOneKeyAllStopAndAllComeBack) {
   EXPECT_EQ(Service().SourcePool().Size(), size);
 }
 
+/// An owner as the enemies hold their loops: a component (their brain).
+class Brain final : public dreeve::Component {};
+
 TEST_F(AudioServiceTest, LoopsHeldByOwnersStopOnlyForTheirOwner) {
   Open();
-  dreeve::GameObject* wolf = dreeve::GameObject::Create("Wolf");
+  Brain* wolf = dreeve::GameObject::Create("Wolf")->AddComponent<Brain>();
   dreeve::GameObject* bear = dreeve::GameObject::Create("Bear");
   Service().PlaySoundLooped("Hum", *wolf);
   const dreeve::ObjectId wolfSource = Last().source;
@@ -302,13 +306,31 @@ TEST_F(AudioServiceTest, LoopsHeldByOwnersStopOnlyForTheirOwner) {
   // An owner that goes without stopping its loop: the loop stops and its source comes back at
   // the next frame.
   const std::size_t free = Free();
-  dreeve::Destroy(wolf);
+  dreeve::Destroy(wolf->gameObject());
   Step(kFrame);  // destroyed at the end of this frame
   EXPECT_TRUE(playing(wolfSource));
   Step(kFrame);
   EXPECT_FALSE(playing(wolfSource));
   EXPECT_EQ(Free(), free + 1);
   EXPECT_EQ(Service().HeldLoopCount(), 0u);
+}
+
+TEST_F(AudioServiceTest, PlayOneShotSoundPlaysItsContainerOnceItIsInjected) {
+  Open();
+  auto* sound = dreeve::GameObject::Create("Sound")->AddComponent<PlayOneShotSound>();
+  sound->soundContainer = Catalog().LoadAsset<SoundContainer>("Click");
+  sound->PlayOneShot();
+  EXPECT_EQ(System().PlayCount(), 0u) << "not injected yet";
+  Service();  // builds the container
+  container->Inject(*sound);
+  sound->PlayOneShot();
+  ASSERT_EQ(System().PlayCount(), 1u);
+  EXPECT_EQ(Last().clip, "Clip_Half");
+  EXPECT_EQ(Last().group, "Sounds");
+  EXPECT_EQ(Service().PlaysPerKey().at("Click").plays, 1);
+  sound->soundContainer = nullptr;
+  sound->PlayOneShot();
+  EXPECT_EQ(System().PlayCount(), 1u);
 }
 
 TEST_F(AudioServiceTest, MusicPlaysItsContainerAsAnEndlessPlaylist) {
