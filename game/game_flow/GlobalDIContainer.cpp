@@ -11,6 +11,9 @@
 #include "game/analytics/AnalyticAggregator.h"
 #include "game/analytics/GUIDAsUserIdProvider.h"
 #include "game/analytics/PlayerProfile.h"
+#include "game/audio/AudioDatabase.h"
+#include "game/audio/AudioService.h"
+#include "game/audio/PreferencesAudioSettings.h"
 #include "game/foundation/commands/AddressableCommandDataBase.h"
 #include "game/foundation/commands/CommandRunner.h"
 #include "game/foundation/commands/ContainerCommandFactory.h"
@@ -89,7 +92,9 @@ void GlobalDIContainer::RegisterBalanceLoader(ContainerBuilder& builder) {
 }
 
 void GlobalDIContainer::RegisterAudioService(ContainerBuilder& builder) {
-  (void)builder;  // the audio database, settings and service join with the audio code
+  builder.Register<Audio::AudioDatabase>().As<Audio::IAudioDatabase>();
+  builder.Register<Audio::PreferencesAudioSettings>().As<Audio::IAudioSettings>();
+  builder.Register<Audio::AudioService, Audio::IAudioDatabase&, Audio::IAudioSettings&>().As<Audio::IAudioService>();
 }
 
 void GlobalDIContainer::RegisterCommandRunner(ContainerBuilder& builder) {
