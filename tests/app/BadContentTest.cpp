@@ -80,7 +80,12 @@ INSTANTIATE_TEST_SUITE_P(
                                      "\"Player\": {\"ref\": \"Player#PlayerCharacterBrain\"}", "\"Player\": null",
                                      "no baked \"Player\""},
                       BadContentCase{"PlayerWithABrokenField", "scenes/TestScene_Creative.json", "\"hpMax\": 100",
-                                     "\"hpMax\": \"lots\"", "hpMax"}),
+                                     "\"hpMax\": \"lots\"", "hpMax"},
+                      BadContentCase{"BalanceWithoutItsConstants", "catalog.json",
+                                     "\"file\": \"balance/Constants.json\", \"labels\": [\"Balance\"]",
+                                     "\"file\": \"balance/Constants.json\", \"labels\": []",
+                                     "catalog.json: entries: no asset labelled \"Balance\" holds the constants record "
+                                     "\"Constants\""}),
     [](const auto& info) { return info.param.name; });
 
 // Errors the game recovers from are not a failed start-up: an unreadable save is logged, reset,
