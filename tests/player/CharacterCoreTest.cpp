@@ -78,7 +78,7 @@ TEST_F(CharacterCoreTest, InitializeRefillsWithoutARestoreAndADeathSwitchesTheBo
   int restores = 0;
   auto counter = health->OnHealthReseted().Subscribe([&] { ++restores; });
   state->Initialize(health);
-  state->Initialize(health);  // the brain initialises the same model again on each injection
+  state->Initialize(health);  // the same model again: listened to once
   EXPECT_EQ(restores, 2);
   EXPECT_FALSE(state->IsDead());
   EXPECT_EQ(state->HealthBehaviour(), health);
