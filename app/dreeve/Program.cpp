@@ -128,8 +128,11 @@ int Run(const ProgramOptions& options, std::ostream& out, std::ostream& err) {
         startupLog.reset();
         const double sinceStart =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - runStart).count();
+        // Flushed: a pipe would hold the line until the run ends, and whoever waits for gameplay
+        // (a launcher, the start-up benchmark) would wait for the whole run.
         out << "dreeve: gameplay started at frame " << frame + 1 << " (" << static_cast<long long>(sinceStart)
-            << " ms after the run began)\n";
+            << " ms after the run began)\n"
+            << std::flush;
       }
     }
     if ((frame + 1) % static_cast<std::int64_t>(kFrameRate) == 0) {

@@ -112,6 +112,7 @@ void GlobalDIContainer::RegisterSaveLoadServices(ContainerBuilder& builder) {
   builder.Register<ProgressService>().As<IProgressService>();
   builder.Register<DreeveSaveFilter>().As<IFileFilter>();
   builder.Register<LocalFileManagementProvider>().As<IDataManagementProvider<std::string>>();
+  // No parameter, so no balance: a saved material the balance lacks reads back and is kept.
   builder.Register<ForwardJsonProvider>().As<ISerializeProvider<std::string>>();
   builder
       .Register<SaveLoadService, IProgressService&, ISerializeProvider<std::string>&,

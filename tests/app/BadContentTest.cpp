@@ -87,7 +87,12 @@ INSTANTIATE_TEST_SUITE_P(
                        "\"type\": \"AudioClip\", \"length\": 1.5", "\"type\": \"AudioClip\"",
                        "audio/clips/Clip_LevelStart.json: missing field 'length'"},
         BadContentCase{"MixerWithoutItsFile", "catalog.json", "{\"key\": \"AudioMixer\", \"kind\": \"asset\"",
-                       "{\"key\": \"SomeOtherMixer\", \"kind\": \"asset\"", "AudioMixer"}),
+                       "{\"key\": \"SomeOtherMixer\", \"kind\": \"asset\"", "AudioMixer"},
+        BadContentCase{"BalanceWithoutItsConstants", "catalog.json",
+                       "\"file\": \"balance/Constants.json\", \"labels\": [\"Balance\"]",
+                       "\"file\": \"balance/Constants.json\", \"labels\": []",
+                       "catalog.json: entries: no asset labelled \"Balance\" holds the constants record "
+                       "\"Constants\""}),
     [](const auto& info) { return info.param.name; });
 
 // Errors the game recovers from are not a failed start-up: an unreadable save is logged, reset,

@@ -89,7 +89,8 @@ TEST_F(PlayScenarioTest, TwoLaunchesKeepConsentProgressAndCountSessions) {
 
   nlohmann::json save = ReadJson("MainSave.save");
   const int firstSessions = ReadJson("PlayerProfile.json")["SessionIndex"].get<int>();
-  EXPECT_GT(firstSessions, 0);
+  // Two per run, as the README says: one at the start, one when the script gives the focus back.
+  EXPECT_EQ(firstSessions, 2);
 
   // Progress the second launch must hand back: a backpack content and one tool fewer.
   Record(save, "Backpack")["Content"] = nlohmann::json::array({{{"MaterialId", "Wood"}, {"Amount", 4}}});
