@@ -28,7 +28,7 @@ class GameObject;
 ///  2. the fixed steps due: components' `FixedUpdate`, then systems' `FixedStep` (physics step
 ///     and trigger callbacks);
 ///  3. `Start` of components not started yet, `Update`, then systems' `Update` (task
-///     continuations, asset operations, tweens, navigation, animation);
+///     continuations, asset operations, tweens, navigation, animation, UI, effects, audio);
 ///  4. `LateUpdate`, then systems' `LateUpdate`;
 ///  5. systems' `EndOfFrame` (end-of-frame awaiters), deferred destroys, queued end-of-frame
 ///     work (scene activation), systems' `AfterEndOfFrame`.
