@@ -37,12 +37,8 @@ class Inert : public Component {
   int starts = 0;
 };
 
-// One frame over N components of which only 100 update: the frame should cost about the same
-// for every N.
-void BM_FrameOfNComponentsOf100Updating(benchmark::State& state) {
-  Log::SetConsoleEnabled(false);
-  Engine engine;
-  const auto n = static_cast<int>(state.range(0));
+// N objects with one component each, of which 100 (spread evenly) update.
+void MakeObjectsOf100Updating(int n) {
   for (int i = 0; i < n; ++i) {
     GameObject* go = GameObject::Create("Object");
     if (i % (n / 100) == 0) {
@@ -51,6 +47,15 @@ void BM_FrameOfNComponentsOf100Updating(benchmark::State& state) {
       go->AddComponent<Inert>();
     }
   }
+}
+
+// One frame over N components of which only 100 update: the frame should cost about the same
+// for every N.
+void BM_FrameOfNComponentsOf100Updating(benchmark::State& state) {
+  Log::SetConsoleEnabled(false);
+  Engine engine;
+  const auto n = static_cast<int>(state.range(0));
+  MakeObjectsOf100Updating(n);
   engine.Tick(1.f / 60.f);
   for (auto _ : state) engine.Tick(1.f / 60.f);
   state.SetItemsProcessed(state.iterations() * n);
@@ -75,14 +80,7 @@ void BM_FrameOfNComponentsOf100UpdatingWithASpawn(benchmark::State& state) {
   Log::SetConsoleEnabled(false);
   Engine engine;
   const auto n = static_cast<int>(state.range(0));
-  for (int i = 0; i < n; ++i) {
-    GameObject* go = GameObject::Create("Object");
-    if (i % (n / 100) == 0) {
-      go->AddComponent<Spinner>();
-    } else {
-      go->AddComponent<Inert>();
-    }
-  }
+  MakeObjectsOf100Updating(n);
   engine.Tick(1.f / 60.f);
   for (auto _ : state) {
     GameObject* shot = GameObject::Create("Shot");
