@@ -7,8 +7,8 @@
 
 namespace dreeve {
 
-/// An absolute http or https address, normalised (scheme and host in lower case, an empty path
-/// written "/"). Values only; made by `Parse` or `Resolve`.
+/// An absolute http or https address in its normal form (the scheme in lower case, an empty path
+/// written "/", dot segments removed). Values only; made by `Parse` or `Resolve`.
 class Url {
  public:
   /// The address, or nullopt when `text` is not an absolute http or https address with a host
