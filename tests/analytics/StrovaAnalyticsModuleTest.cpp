@@ -181,6 +181,23 @@ TEST_F(HttpModuleTest, TheProfileEventCarriesAnObtainedIdAndAKnownLanguageOnly) 
   EXPECT_EQ(PermanentProfileEventsFactory::DeviceLanguage(""), "Unknown");
 }
 
+TEST_F(HttpModuleTest, AParameterThatIsNotUtf8StillGoesOutWithAReplacementCharacter) {
+  LoopbackServer server;
+  ASSERT_TRUE(server.Running());
+  HttpTemplate(Environment(server.BaseUrl(), "e", kToken));
+  AnalyticAggregator& aggregator = Make();
+  InitializeNow(aggregator);
+  // A stray byte would make the JSON writer throw inside the aggregator's delivery loop.
+  EXPECT_NO_THROW(
+      aggregator.SendCustomEvent("RENAMED", std::make_shared<EventParameters>(EventParameters{{"name", "Caf\xe9"}})));
+  EXPECT_EQ(Find<RecordingModule>()->received.size(), 1u) << "the module after it still got the event";
+  ASSERT_TRUE(server.WaitForRequests(2, 5s));
+  const auto bodies = Bodies(server);
+  const auto* renamed = Named(bodies, "RENAMED");
+  ASSERT_NE(renamed, nullptr);
+  EXPECT_EQ((*renamed)["value"]["name"], "Caf\xef\xbf\xbd");
+}
+
 TEST_F(HttpModuleTest, ADevelopmentBuildIndentsTheJsonByTwoSpaces) {
   LoopbackServer server;
   ASSERT_TRUE(server.Running());
