@@ -11,7 +11,9 @@ namespace {
 
 class Spinner : public Component {
  protected:
-  void Update() override { transform()->SetLocalPosition(transform()->LocalPosition() + Vector3(0, Time::deltaTime(), 0)); }
+  void Update() override {
+    transform()->SetLocalPosition(transform()->LocalPosition() + Vector3(0, Time::deltaTime(), 0));
+  }
 };
 
 // One frame of the full loop over 10,000 components that each do a little work in Update.
@@ -25,7 +27,80 @@ void BM_FrameOf10000UpdatingComponents(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameOf10000UpdatingComponents)->Unit(benchmark::kMicrosecond);
 
-Task<> WaitLong() { co_await Delay(1e9); }
+// A component with no per-frame hook (a renderer, a collider, a data holder): it starts once and
+// then should cost the frame nothing.
+class Inert : public Component {
+ protected:
+  void Start() override { ++starts; }
+
+ public:
+  int starts = 0;
+};
+
+// One frame over N components of which only 100 update: the frame should cost about the same
+// for every N.
+void BM_FrameOfNComponentsOf100Updating(benchmark::State& state) {
+  Log::SetConsoleEnabled(false);
+  Engine engine;
+  const auto n = static_cast<int>(state.range(0));
+  for (int i = 0; i < n; ++i) {
+    GameObject* go = GameObject::Create("Object");
+    if (i % (n / 100) == 0) {
+      go->AddComponent<Spinner>();
+    } else {
+      go->AddComponent<Inert>();
+    }
+  }
+  engine.Tick(1.f / 60.f);
+  for (auto _ : state) engine.Tick(1.f / 60.f);
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_FrameOfNComponentsOf100Updating)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// One frame over N components that all update: the cost of a visit itself.
+void BM_FrameOfNUpdatingComponents(benchmark::State& state) {
+  Log::SetConsoleEnabled(false);
+  Engine engine;
+  const auto n = static_cast<int>(state.range(0));
+  for (int i = 0; i < n; ++i) GameObject::Create("Spinner")->AddComponent<Spinner>();
+  engine.Tick(1.f / 60.f);
+  for (auto _ : state) engine.Tick(1.f / 60.f);
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_FrameOfNUpdatingComponents)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// Like the 100-updating frame, but every frame one object is made and one destroyed (a shot, a
+// pickup): the frames in which the scene's structure changes.
+void BM_FrameOfNComponentsOf100UpdatingWithASpawn(benchmark::State& state) {
+  Log::SetConsoleEnabled(false);
+  Engine engine;
+  const auto n = static_cast<int>(state.range(0));
+  for (int i = 0; i < n; ++i) {
+    GameObject* go = GameObject::Create("Object");
+    if (i % (n / 100) == 0) {
+      go->AddComponent<Spinner>();
+    } else {
+      go->AddComponent<Inert>();
+    }
+  }
+  engine.Tick(1.f / 60.f);
+  for (auto _ : state) {
+    GameObject* shot = GameObject::Create("Shot");
+    shot->AddComponent<Spinner>();
+    Destroy(shot);
+    engine.Tick(1.f / 60.f);
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_FrameOfNComponentsOf100UpdatingWithASpawn)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond);
+
+Task<> WaitLong() {
+  co_await Delay(1e9);
+}
 
 // One frame while 100,000 routines wait on delays that are not due.
 void BM_FrameWith100000PendingDelays(benchmark::State& state) {

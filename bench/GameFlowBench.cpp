@@ -57,21 +57,26 @@ class Launch {
 
 // From an empty engine to the first gameplay frame: catalog, first scene, global scope, the
 // start-up states, the level scene, its scope and the player. Frames are simulated at 1/60 s,
-// so the time is the work, not the frames' length.
+// so the time is the work, not the frames' length. Making and removing the data folder and the
+// engine around it are not part of a launch and are left out of the time.
 void BM_LaunchToFirstGameplayFrame(benchmark::State& state) {
   Log::SetConsoleEnabled(false);
   int frames = 0;
   for (auto _ : state) {
     Launch launch("launch");
+    const auto start = std::chrono::steady_clock::now();
     frames = launch.RunToGameplay();
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     if (frames >= 6000) state.SkipWithError("the bundled content never reached gameplay");
   }
   state.counters["frames"] = frames;
 }
-BENCHMARK(BM_LaunchToFirstGameplayFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LaunchToFirstGameplayFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // From launching the program to its first gameplay frame: process start, static set-up, the
-// content and the start-up, as a player meets it (the consent given in an earlier run).
+// content and the start-up, as a player meets it (the consent given in an earlier run). Timed to
+// the moment the program's "gameplay started" line arrives through the pipe (the program flushes
+// it), not to the end of the run and its save.
 void BM_ProcessStartToFirstGameplayFrame(benchmark::State& state) {
   const auto data = std::filesystem::temp_directory_path() / "dreeve-bench-process";
   std::filesystem::remove_all(data);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/dreeve/AnalyticsSummary.h"
+#include "app/dreeve/AudioStatus.h"
 #include "app/dreeve/Boot.h"
 #include "app/dreeve/GameStatus.h"
 #include "app/dreeve/InputRouting.h"
@@ -127,14 +128,17 @@ int Run(const ProgramOptions& options, std::ostream& out, std::ostream& err) {
         startupLog.reset();
         const double sinceStart =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - runStart).count();
+        // Flushed: a pipe would hold the line until the run ends, and whoever waits for gameplay
+        // (a launcher, the start-up benchmark) would wait for the whole run.
         out << "dreeve: gameplay started at frame " << frame + 1 << " (" << static_cast<long long>(sinceStart)
-            << " ms after the run began)\n";
+            << " ms after the run began)\n"
+            << std::flush;
       }
     }
     if ((frame + 1) % static_cast<std::int64_t>(kFrameRate) == 0) {
       out << "t=" << (frame + 1) / static_cast<std::int64_t>(kFrameRate) << "s frame=" << frame + 1
           << " scene=" << engine.ActiveScene().Name() << ReadGameStatus().Describe()
-          << " components=" << engine.ComponentCount() << "\n";
+          << " components=" << engine.ComponentCount() << DescribeAudioStatus(engine) << "\n";
     }
     if (options.realtime) {
       std::this_thread::sleep_until(wallStart + std::chrono::duration<double>((frame + 1) * dt));
@@ -145,6 +149,7 @@ int Run(const ProgramOptions& options, std::ostream& out, std::ostream& err) {
   const double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
   out << "dreeve: ran " << frame << " frames (" << static_cast<double>(frame) / kFrameRate << " simulated s) in "
       << static_cast<long long>(wallMs) << " ms" << (quit ? ", quit by script" : "") << "\n";
+  WriteAudioSummary(engine, out);
   if (startupLog != nullptr) out << "dreeve: the game did not reach gameplay in this run\n";
   for (const std::string& line : AnalyticsSummary()) out << line << "\n";
   return 0;

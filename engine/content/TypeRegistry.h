@@ -303,7 +303,8 @@ class TypeRegistry {
     static_assert(std::is_base_of_v<Component, T>, "RegisterComponent needs a Component type");
     static_assert(std::is_default_constructible_v<T>, "a content component needs a default constructor");
     TypeInfo& info = Declare<T>(std::move(name), TypeKind::Component);
-    info.makeComponent = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
+    // Made from its concrete type, so that the frame visits it only in the phases T takes part in.
+    info.makeComponent = []() -> std::unique_ptr<Component> { return MakeComponent<T>(); };
     info.fromObject = [](Object* o) -> void* { return dynamic_cast<T*>(o); };
     return TypeBuilder<T>(*this, info);
   }

@@ -30,8 +30,6 @@ bool Component::isActiveAndEnabled() const {
   return enabled_ && gameObject_ != nullptr && gameObject_->activeInHierarchy();
 }
 
-bool Component::IsDestroying() const {
-  return destroying_ || (gameObject_ != nullptr && gameObject_->IsDestroying());
-}
+bool Component::IsDestroying() const { return doomed_; }
 
 }  // namespace dreeve

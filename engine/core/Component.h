@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -12,6 +16,16 @@ class Transform;
 class Collider;
 struct Collision;
 
+/// The per-frame phases of `Engine::Tick` that components take part in.
+enum class FramePhase : std::uint8_t { FixedUpdate, Update, LateUpdate };
+inline constexpr int kFramePhaseCount = 3;
+/// A set of frame phases, one bit per `FramePhase`.
+using FramePhaseMask = std::uint8_t;
+constexpr FramePhaseMask PhaseBit(FramePhase phase) {
+  return static_cast<FramePhaseMask>(1u << static_cast<unsigned>(phase));
+}
+inline constexpr FramePhaseMask kAllFramePhases = (1u << kFramePhaseCount) - 1;
+
 /// Base of every component. A component belongs to exactly one GameObject, which owns it.
 ///
 /// Lifecycle (driven by the engine, never called by game code):
@@ -20,6 +34,11 @@ struct Collision;
 /// - `Start` once, in the update phase of the first frame in which it is active and enabled,
 ///   before its first `Update`; `FixedUpdate` is not called before `Start`.
 /// - `OnDestroy` once, when it is destroyed, if it had been awoken.
+///
+/// The frame visits a component only in the per-frame phases its type takes part in (see
+/// `PhasesOf`); `Start` reaches every component. A component made from its concrete type
+/// (`GameObject::AddComponent<T>`, content factories, `MakeComponent<T>`) carries its type's
+/// phases; one made any other way is visited in all of them.
 class Component : public Object {
  public:
   ~Component() override;
@@ -37,6 +56,29 @@ class Component : public Object {
 
   template <class T>
   T* GetComponent() const;
+
+  /// The per-frame phases a component of type T takes part in: those of `FixedUpdate`, `Update`
+  /// and `LateUpdate` that T or a class between Component and T declares. A declaration the check
+  /// cannot see through (private or protected in a derived class, an overload, a second base
+  /// with the same name) counts as taking part, so an override is never missed.
+  template <class T>
+  static constexpr FramePhaseMask PhasesOf() {
+    static_assert(std::is_base_of_v<Component, T>, "PhasesOf needs a Component type");
+    // `&T::Update` names Component's own hook exactly when no class between declares one; from
+    // here (a member of Component) that hook is accessible, an override in a derived class is
+    // accessible only if public, and then its type names the derived class.
+    FramePhaseMask phases = 0;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>; })
+      phases |= PhaseBit(FramePhase::FixedUpdate);
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::Update), void (Component::*)()>; })
+      phases |= PhaseBit(FramePhase::Update);
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>; })
+      phases |= PhaseBit(FramePhase::LateUpdate);
+    return phases;
+  }
+  /// The phases the frame visits this component in (all of them unless it was made from its
+  /// concrete type).
+  FramePhaseMask Phases() const { return phases_; }
 
  protected:
   Component() = default;
@@ -64,14 +106,29 @@ class Component : public Object {
   friend class GameObject;
   friend class Engine;
   friend struct ComponentAccess;
+  template <class T, class... Args>
+  friend std::unique_ptr<T> MakeComponent(Args&&... args);
 
   GameObject* gameObject_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;
   bool live_ = false;  // OnEnable ran and OnDisable has not
   bool started_ = false;
-  bool destroying_ = false;
+  bool destroying_ = false;  // Destroy was called on this component
+  // Destroy was called on this component, its object or an ancestor: kept up to date by the
+  // engine on every mark and re-parenting, so the frame does not walk the parents per visit.
+  bool doomed_ = false;
+  FramePhaseMask phases_ = kAllFramePhases;
 };
+
+/// Makes a component of exactly type T from `args`, visited by the frame only in the phases T
+/// takes part in (`Component::PhasesOf<T>`). Not attached yet; pass it to `AddComponent`.
+template <class T, class... Args>
+std::unique_ptr<T> MakeComponent(Args&&... args) {
+  auto made = std::make_unique<T>(std::forward<Args>(args)...);
+  made->phases_ = Component::PhasesOf<T>();
+  return made;
+}
 
 /// Lets engine systems (physics, UI, ...) deliver callbacks to components. Not for game code.
 struct ComponentAccess {

@@ -84,47 +84,95 @@ Scene* Engine::FindScene(std::string_view name) const {
   return nullptr;
 }
 
-const std::vector<Ref<Component>>& Engine::Snapshot() {
-  if (snapshotVersion_ == structureVersion_ || iterating_) return snapshot_;
-  snapshot_.clear();
+void Engine::RefreshLists() {
+  if (iterating_) return;
+  if (listsVersion_ != structureVersion_) {
+    RebuildLists();
+    return;
+  }
+  // Something was deleted without the structure changing (an asset, or a component whose
+  // removal was already seen): keep the lists, without the dead.
+  const std::uint64_t deletions = Object::DeletionCount();
+  if (deletions == listsDeletions_) return;
+  auto dead = [](const PhaseEntry& e) { return !Object::IsAlive(e.id); };
+  for (auto& list : phaseLists_) std::erase_if(list, dead);
+  std::erase_if(unstarted_, dead);
+  listsDeletions_ = deletions;
+}
+
+void Engine::RebuildLists() {
+  all_.clear();
+  for (auto& list : phaseLists_) list.clear();
+  unstarted_.clear();
   std::vector<const GameObject*> stack;
   for (const auto& scene : scenes_) {
     for (auto r = scene->roots_.rbegin(); r != scene->roots_.rend(); ++r) stack.push_back(r->get());
     while (!stack.empty()) {
       const GameObject* go = stack.back();
       stack.pop_back();
-      for (const auto& c : go->components_)
-        if (c.get() != go->transform_) snapshot_.emplace_back(c.get());
+      for (const auto& owned : go->components_) {
+        Component* c = owned.get();
+        if (c == go->transform_) continue;
+        all_.emplace_back(c);
+        const PhaseEntry entry{c, c->Id()};
+        if (!c->started_) unstarted_.push_back(entry);
+        for (int p = 0; p < kFramePhaseCount; ++p)
+          if ((c->phases_ & PhaseBit(static_cast<FramePhase>(p))) != 0) phaseLists_[p].push_back(entry);
+      }
       for (auto ch = go->children_.rbegin(); ch != go->children_.rend(); ++ch) stack.push_back(ch->get());
     }
   }
-  snapshotVersion_ = structureVersion_;
-  return snapshot_;
+  listsVersion_ = structureVersion_;
+  listsDeletions_ = Object::DeletionCount();
 }
 
 std::size_t Engine::ComponentCount() {
-  return Snapshot().size();
+  RefreshLists();
+  return all_.size();
+}
+
+std::size_t Engine::ComponentCount(FramePhase phase) {
+  RefreshLists();
+  return phaseLists_[static_cast<std::size_t>(phase)].size();
 }
 
 void Engine::ForEachLive(const std::function<void(Component&)>& fn) {
   // Copy: the callbacks may change the scene.
-  const std::vector<Ref<Component>> list = Snapshot();
+  RefreshLists();
+  const std::vector<Ref<Component>> list = all_;
   for (const auto& ref : list) {
     Component* c = ref.Get();
-    if (c != nullptr && c->live_ && !c->IsDestroying()) LoggedCall([&] { fn(*c); });
+    if (c != nullptr && c->live_ && !c->doomed_) LoggedCall([&] { fn(*c); });
   }
 }
 
-template <class Pred, class Call>
-void Engine::RunPhase(Pred&& pred, Call&& call) {
-  const auto& list = Snapshot();
+template <class Ready, class Call>
+void Engine::RunPhase(const std::vector<PhaseEntry>& list, Ready&& ready, Call&& call) {
+  RefreshLists();
   iterating_ = true;
-  const std::size_t n = list.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = list[i].Get();
-    if (c != nullptr && c->live_ && !c->IsDestroying() && pred(*c)) LoggedCall([&] { call(*c); });
+  // Deletions only happen inside hooks, so the count is read again only after one has run.
+  bool noneDeleted = Object::DeletionCount() == listsDeletions_;
+  for (const PhaseEntry& entry : list) {
+    if (!noneDeleted && !Object::IsAlive(entry.id)) continue;
+    Component& c = *entry.component;
+    if (!c.live_ || c.doomed_ || !ready(c)) continue;
+    LoggedCall([&] { call(c); });
+    noneDeleted = noneDeleted && Object::DeletionCount() == listsDeletions_;
   }
   iterating_ = false;
+}
+
+void Engine::RunStartPhase() {
+  RunPhase(
+      unstarted_, [](const Component& c) { return !c.started_; },
+      [](Component& c) {
+        c.started_ = true;
+        c.Start();
+      });
+  // Those that started leave the list; the rest (inactive, disabled) wait for a later frame.
+  const bool noneDeleted = Object::DeletionCount() == listsDeletions_;
+  std::erase_if(unstarted_,
+                [&](const PhaseEntry& e) { return (!noneDeleted && !Object::IsAlive(e.id)) || e.component->started_; });
 }
 
 void Engine::Tick(float dt) {
@@ -136,6 +184,9 @@ void Engine::Tick(float dt) {
   t.deltaTime = dt * t.timeScale;
   t.time += t.deltaTime;
   auto started = [](const Component& c) { return c.started_; };
+  auto& fixedList = phaseLists_[static_cast<std::size_t>(FramePhase::FixedUpdate)];
+  auto& updateList = phaseLists_[static_cast<std::size_t>(FramePhase::Update)];
+  auto& lateList = phaseLists_[static_cast<std::size_t>(FramePhase::LateUpdate)];
 
   // 1. Frame start.
   for (std::size_t i = 0; i < systems_.size(); ++i) LoggedCall([&] { systems_[i].system->FrameStart(); });
@@ -147,23 +198,19 @@ void Engine::Tick(float dt) {
     t.fixedAccumulator -= step;
     t.fixedTime += step;
     t.inFixedStep = true;
-    RunPhase(started, [](Component& c) { c.FixedUpdate(); });
+    RunPhase(fixedList, started, [](Component& c) { c.FixedUpdate(); });
     for (std::size_t i = 0; i < systems_.size(); ++i) LoggedCall([&] { systems_[i].system->FixedStep(); });
     t.inFixedStep = false;
   }
 
-  // 3. Start, Update, update-step systems. The snapshot is only rebuilt between phases, so
+  // 3. Start, Update, update-step systems. The lists are only rebuilt between phases, so
   // components made during a phase join at the next one.
-  RunPhase([](const Component& c) { return !c.started_; },
-           [](Component& c) {
-             c.started_ = true;
-             c.Start();
-           });
-  RunPhase(started, [](Component& c) { c.Update(); });
+  RunStartPhase();
+  RunPhase(updateList, started, [](Component& c) { c.Update(); });
   for (std::size_t i = 0; i < systems_.size(); ++i) LoggedCall([&] { systems_[i].system->Update(); });
 
   // 4. LateUpdate.
-  RunPhase(started, [](Component& c) { c.LateUpdate(); });
+  RunPhase(lateList, started, [](Component& c) { c.LateUpdate(); });
   for (std::size_t i = 0; i < systems_.size(); ++i) LoggedCall([&] { systems_[i].system->LateUpdate(); });
 
   // 5. End of frame.
@@ -181,12 +228,14 @@ void Engine::Tick(float dt) {
 void Engine::QueueDestroy(Object* object) {
   if (auto* go = dynamic_cast<GameObject*>(object)) {
     go->destroying_ = true;
+    go->RefreshDestroying(true);
   } else if (auto* c = dynamic_cast<Component*>(object)) {
     if (c->gameObject_ != nullptr && c == c->gameObject_->transform_) {
       Log::Error("Destroying a Transform is not allowed; destroy its GameObject instead", c);
       return;
     }
     c->destroying_ = true;
+    c->doomed_ = true;
   }
   pendingDestroys_.emplace_back(object);
 }
@@ -217,6 +266,7 @@ void Engine::DestroyNow(Object* object) {
   if (object == nullptr) return;
   if (auto* go = dynamic_cast<GameObject*>(object)) {
     go->destroying_ = true;
+    go->RefreshDestroying(true);
     std::vector<Ref<GameObject>> order;
     CollectPostOrder(go, order);
     for (const auto& ref : order) {
@@ -252,6 +302,7 @@ void Engine::DestroyNow(Object* object) {
     GameObject* go = c->gameObject_;
     if (go == nullptr || c == go->transform_) return;
     c->destroying_ = true;
+    c->doomed_ = true;
     Ref<Component> alive(c);
     if (c->live_) {
       c->live_ = false;

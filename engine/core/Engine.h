@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/Component.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
@@ -16,7 +18,6 @@
 
 namespace dreeve {
 
-class Component;
 class GameObject;
 
 /// The frame loop, the scenes and the engine systems. One engine is current at a time (the one
@@ -32,7 +33,8 @@ class GameObject;
 ///  5. systems' `EndOfFrame` (end-of-frame awaiters), deferred destroys, queued end-of-frame
 ///     work (scene activation), systems' `AfterEndOfFrame`.
 /// Within a phase components run in scene order, then depth-first object order, then
-/// attachment order.
+/// attachment order. A phase visits only the components whose type takes part in it
+/// (`Component::Phases`); `Start` visits the components that have not started.
 class Engine {
  public:
   Engine();
@@ -108,8 +110,10 @@ class Engine {
   Event<bool>& PauseChanged() { return pauseChanged_; }
   Event<>& Quitting() { return quitting_; }
 
-  /// Number of components the phases visit (for status lines and benchmarks).
+  /// Number of components in the loaded scenes, Transforms left out (for status lines).
   std::size_t ComponentCount();
+  /// Number of components that `phase` visits each frame (enabled or not), for benchmarks and tests.
+  std::size_t ComponentCount(FramePhase phase);
 
   // Used by GameObject.
   void MarkStructureChanged() { ++structureVersion_; }
@@ -131,10 +135,22 @@ class Engine {
     std::unique_ptr<EngineSystem> system;
   };
 
-  const std::vector<Ref<Component>>& Snapshot();
+  // A component in a phase list. The pointer is used as it is while no engine object has been
+  // deleted since the lists were last checked (`listsDeletions_`); after a deletion the id is
+  // checked first, so an entry is a handle, never a dangling pointer.
+  struct PhaseEntry {
+    Component* component;
+    ObjectId id;
+  };
+
+  // Brings the lists up to date between phases: rebuilt when the structure changed, dead entries
+  // dropped when something was deleted. Not while a phase walks them.
+  void RefreshLists();
+  void RebuildLists();
+  template <class Ready, class Call>
+  void RunPhase(const std::vector<PhaseEntry>& list, Ready&& ready, Call&& call);
+  void RunStartPhase();
   void ProcessDestroys();
-  template <class Pred, class Call>
-  void RunPhase(Pred&& pred, Call&& call);
   void ForEachLive(const std::function<void(Component&)>& fn);
 
   Engine* previous_ = nullptr;
@@ -146,10 +162,14 @@ class Engine {
   Scene* keptScene_ = nullptr;
   std::vector<std::function<void()>> endOfFrameQueue_;
   std::vector<Ref<Object>> pendingDestroys_;
-  std::vector<Ref<Component>> snapshot_;
-  std::uint64_t structureVersion_ = 1, snapshotVersion_ = 0;
+  // Every component in the fixed order (the application notifications), the components of each
+  // per-frame phase, and those not started yet; all in the fixed order.
+  std::vector<Ref<Component>> all_;
+  std::array<std::vector<PhaseEntry>, kFramePhaseCount> phaseLists_;
+  std::vector<PhaseEntry> unstarted_;
+  std::uint64_t structureVersion_ = 1, listsVersion_ = 0, listsDeletions_ = 0;
   int batchDepth_ = 0;
-  bool iterating_ = false;  // the snapshot is not rebuilt while a phase walks it
+  bool iterating_ = false;  // the lists are not touched while a phase walks them
   std::vector<Ref<GameObject>> batchRoots_;
   ApplicationInfo info_;
   bool focused_ = true, paused_ = false, quitRequested_ = false, quitNotified_ = false;

@@ -38,6 +38,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
     go->scene_ = &engine.ActiveScene();
     go->scene_->roots_.push_back(std::move(owned));
   }
+  if (parent != nullptr) go->transform_->doomed_ = go->parent_->IsDestroying();
   if (go->constructing_ && !parentConstructing) engine.AddBatchRoot(go);
   engine.MarkStructureChanged();
   return go;
@@ -58,6 +59,7 @@ bool GameObject::IsDestroying() const {
 Component* GameObject::Attach(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->gameObject_ = this;
+  c->doomed_ = c->destroying_ || IsDestroying();
   components_.push_back(std::move(component));
   Engine::Current().MarkStructureChanged();
   if (LifecycleLive() && !IsDestroying() && activeInHierarchy()) {
@@ -128,6 +130,12 @@ void GameObject::RunDeactivation() {
     }
   }
   for (std::size_t i = 0; self && i < children_.size(); ++i) children_[i]->RunDeactivation();
+}
+
+void GameObject::RefreshDestroying(bool ancestorDestroying) {
+  const bool marked = ancestorDestroying || destroying_;
+  for (const auto& c : components_) c->doomed_ = marked || c->destroying_;
+  for (const auto& ch : children_) ch->RefreshDestroying(marked);
 }
 
 void GameObject::SetSceneRecursive(Scene* scene) {

@@ -45,15 +45,17 @@ class GameObject final : public Object {
   bool IsDestroying() const;
 
   /// Adds a component built from `args`. Runs its `Awake`/`OnEnable` at once when the object is
-  /// active (and not under construction). Returns a pointer valid for the current call.
+  /// active (and not under construction). Returns a pointer valid for the current call. The
+  /// frame visits it only in the phases T takes part in (`Component::PhasesOf<T>`).
   template <class T, class... Args>
   T* AddComponent(Args&&... args) {
-    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    auto owned = MakeComponent<T>(std::forward<Args>(args)...);
     T* raw = owned.get();
     Attach(std::move(owned));
     return raw;
   }
-  /// Adds an already made component (used by the content loader).
+  /// Adds an already made component (used by the content loader). It keeps the phases it was
+  /// made with: those of its type from `MakeComponent<T>`, else all of them.
   Component* AddComponent(std::unique_ptr<Component> component) { return Attach(std::move(component)); }
 
   /// First component of type (or interface) T on this object, or null.
@@ -147,6 +149,9 @@ class GameObject final : public Object {
   }
   void RunActivation();    // Awake/OnEnable of the subtree that is active in the hierarchy
   void RunDeactivation();  // OnDisable of the subtree's live components
+  // Sets the components' cached destroying state in the subtree from the marks of its objects
+  // (`ancestorDestroying`: whether one above this object is marked).
+  void RefreshDestroying(bool ancestorDestroying);
   bool LifecycleLive() const { return !constructing_; }
 
   std::string name_;

@@ -126,6 +126,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   const Quaternion worldRot = Rotation();
   const Vector3 worldScale = LossyScale();
   const bool wasActive = go->activeInHierarchy();
+  const bool wasUnderMarked = go->parent_ != nullptr && go->parent_->IsDestroying();
 
   std::unique_ptr<GameObject> owned;
   auto& list = go->parent_ != nullptr ? go->parent_->children_ : go->scene_->roots_;
@@ -150,6 +151,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     localScale_ = Vector3(ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
                           ps.z != 0 ? worldScale.z / ps.z : 0);
   }
+  // Leaving or joining a subtree marked for destruction changes whether this one goes with it.
+  const bool nowUnderMarked = go->parent_ != nullptr && go->parent_->IsDestroying();
+  if (nowUnderMarked != wasUnderMarked) go->RefreshDestroying(nowUnderMarked);
   MarkChanged();
   MarkReparented();
   Engine::Current().MarkStructureChanged();

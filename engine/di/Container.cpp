@@ -29,8 +29,8 @@ std::unique_ptr<Container> ContainerBuilder::Build(Container* parent) {
 
 Container::Container(BuildKey, std::vector<std::unique_ptr<Registration>> regs, Container* parent,
                      const InjectionRegistry& injection)
-    : regs_(std::move(regs)), parent_(parent), alive_(std::make_shared<int>(0)), injection_(&injection) {
-  if (parent != nullptr) parentAlive_ = parent->alive_;
+    : regs_(std::move(regs)), parent_(parent), injection_(&injection) {
+  if (parent != nullptr && parent->alive_) parentAlive_ = parent->alive_->Token();
   // A later registration of the same type replaces an earlier one.
   for (auto& r : regs_) {
     if (r->kind == Registration::Kind::BuildCallback) continue;
@@ -60,7 +60,7 @@ void Container::BuildNow() {
   }
   if (Engine* engine = Engine::TryCurrent()) {
     auto& scheduler = engine->System<EntryPointScheduler>();
-    for (IStartable* s : starts) scheduler.Schedule(alive_, s);
+    for (IStartable* s : starts) scheduler.Schedule(alive_->Token(), s);
   }
 }
 

@@ -2,10 +2,12 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <typeindex>
 #include <utility>
 #include <vector>
 
+#include "engine/core/Lifetime.h"
 #include "engine/di/IObjectResolver.h"
 #include "engine/di/InjectionRegistry.h"
 #include "engine/di/Registration.h"
@@ -35,7 +37,7 @@ class Container final : public IObjectResolver {
   Container(const Container&) = delete;
   Container& operator=(const Container&) = delete;
 
-  Container* Parent() const { return parentAlive_.expired() ? nullptr : parent_; }
+  Container* Parent() const { return parentAlive_.IsAlive() ? parent_ : nullptr; }
   void Dispose();
   bool IsDisposed() const { return disposed_; }
   /// How many instances this container created so far (not counting its parents').
@@ -69,8 +71,8 @@ class Container final : public IObjectResolver {
   std::vector<std::unique_ptr<detail::Registration>> regs_;
   std::map<std::type_index, std::pair<detail::Registration*, std::function<void*(void*)>>> byType_;
   Container* parent_;
-  std::weak_ptr<int> parentAlive_;
-  std::shared_ptr<int> alive_;
+  LifetimeToken parentAlive_;
+  std::optional<Lifetime> alive_{std::in_place};  // ends at disposal, not at destruction
   const InjectionRegistry* injection_;
   std::vector<std::pair<detail::Registration*, std::unique_ptr<detail::Holder>>> created_;
   bool disposed_ = false;

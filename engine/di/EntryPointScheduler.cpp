@@ -8,8 +8,8 @@
 
 namespace dreeve {
 
-void EntryPointScheduler::Schedule(std::weak_ptr<int> alive, IStartable* entryPoint) {
-  pending_.push_back({std::move(alive), entryPoint, Time::frameCount()});
+void EntryPointScheduler::Schedule(LifetimeToken alive, IStartable* entryPoint) {
+  pending_.push_back({alive, entryPoint, Time::frameCount()});
 }
 
 void EntryPointScheduler::FrameStart() {
@@ -18,7 +18,7 @@ void EntryPointScheduler::FrameStart() {
   for (auto& p : pending_) (p.frame < frame ? due : later).push_back(std::move(p));
   pending_ = std::move(later);
   for (auto& p : due) {
-    if (p.alive.expired()) continue;
+    if (!p.alive.IsAlive()) continue;
     LoggedCall([&] { p.entryPoint->Start(); }, "[DI] An entry point failed to start");
   }
 }

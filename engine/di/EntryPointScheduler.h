@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
+#include "engine/core/Lifetime.h"
 
 namespace dreeve {
 
@@ -17,15 +17,15 @@ class EntryPointScheduler final : public EngineSystem {
  public:
   static constexpr int kOrder = SystemOrder::Injection;
 
-  /// `alive` expires when the owning container is disposed.
-  void Schedule(std::weak_ptr<int> alive, IStartable* entryPoint);
+  /// `alive` reads dead once the owning container is disposed.
+  void Schedule(LifetimeToken alive, IStartable* entryPoint);
   std::size_t PendingCount() const { return pending_.size(); }
 
   void FrameStart() override;
 
  private:
   struct Pending {
-    std::weak_ptr<int> alive;
+    LifetimeToken alive;
     IStartable* entryPoint;
     std::int64_t frame;
   };

@@ -43,6 +43,14 @@ void TaskScheduler::Add(Wait wait) {
   }
 }
 
+namespace {
+// A routine whose bound owner died ends at its next check: its delay is not waited out, and its
+// predicate, which may read the owner, is not asked again.
+bool OwnerGone(const TaskScheduler::Wait& w) {
+  return w.bound && !w.owner.IsAlive();
+}
+}  // namespace
+
 void TaskScheduler::Resume(Wait& w, bool cancel) {
   if (cancel && w.awaiter != nullptr) w.awaiter->canceled = true;
   auto h = w.handle;
@@ -60,7 +68,7 @@ void TaskScheduler::Update() {
   for (std::size_t i = 0; i < waits_.size(); ++i) {
     Wait& w = waits_[i];
     bool ready = false;
-    bool cancel = w.token.IsCancellationRequested();
+    bool cancel = w.token.IsCancellationRequested() || OwnerGone(w);
     if (!cancel) {
       switch (w.kind) {
         case Kind::NextFrame:
@@ -99,7 +107,7 @@ void TaskScheduler::EndOfFrame() {
   endUpdating_ = true;
   std::vector<Wait> current = std::move(endOfFrame_);
   endOfFrame_.clear();
-  for (auto& w : current) Resume(w, w.token.IsCancellationRequested());
+  for (auto& w : current) Resume(w, w.token.IsCancellationRequested() || OwnerGone(w));
   endUpdating_ = false;
   endOfFrame_ = std::move(endIncoming_);
   endIncoming_.clear();

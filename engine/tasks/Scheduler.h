@@ -36,6 +36,10 @@ class TaskScheduler final : public EngineSystem {
     std::int64_t frame = 0;
     std::function<bool()> predicate;
     CancellationToken token;
+    /// The waiting routine's binding when it began to wait (it cannot change while it waits),
+    /// kept here so that a frame of many waits reads no coroutine frames.
+    bool bound = false;
+    LifetimeToken owner;
   };
 
   TaskScheduler() = default;
@@ -64,6 +68,10 @@ struct SchedulerAwaiter : AwaiterBase {
     Capture(h);
     wait.handle = h;
     wait.awaiter = this;
+    if (waiter != nullptr) {
+      wait.bound = waiter->bound;
+      wait.owner = waiter->boundTo;
+    }
     Engine::Current().System<TaskScheduler>().Add(std::move(wait));
   }
   void await_resume() const { CheckResume(); }

@@ -28,10 +28,10 @@ class PromiseBase {
   bool detached = false;  // no Task object owns the frame any more; it frees itself at the end
   bool observed = false;  // somebody read the result or failure
   bool bound = false;
-  ObjectId boundTo;
+  LifetimeToken boundTo;  // an engine object's id or a plain owner's token: one check for both
 
-  /// True when the routine is bound to an object that no longer exists.
-  bool BoundTargetGone() const { return bound && !Object::IsAlive(boundTo); }
+  /// True when the routine is bound to an owner that no longer exists.
+  bool BoundTargetGone() const { return bound && !boundTo.IsAlive(); }
 
   std::suspend_never initial_suspend() noexcept { return {}; }
 
@@ -57,7 +57,7 @@ class PromiseBase {
 };
 
 /// Common part of the platform's awaitables: remembers the waiting routine's promise so that a
-/// resumption after its bound object died, a cancellation or a failure surfaces in `await_resume`.
+/// resumption after its bound owner died, a cancellation or a failure surfaces in `await_resume`.
 struct AwaiterBase {
   PromiseBase* waiter = nullptr;
   bool canceled = false;
@@ -69,7 +69,7 @@ struct AwaiterBase {
   }
   void CheckResume() const {
     if (waiter != nullptr && waiter->BoundTargetGone())
-      throw OperationCanceledException{"The routine's object was destroyed."};
+      throw OperationCanceledException{"The routine's owner was destroyed."};
     if (canceled) throw OperationCanceledException{};
     if (error) std::rethrow_exception(error);
   }
@@ -192,22 +192,35 @@ inline Task<void> Promise<void>::get_return_object() {
 }
 }  // namespace detail
 
-/// Awaitable that binds the awaiting routine to `object`: from then on, when the routine
-/// resumes after the object was destroyed it ends at once (as Canceled) without running on.
+/// Awaitable that binds the awaiting routine to the life of its owner: an engine object
+/// (`BindTo(this)` in a component), a plain owner's `Lifetime` (`BindTo(lifetime)` in a service or
+/// a state, engine/core/Lifetime.h), or a token of either. From then on, whenever the routine
+/// resumes after the owner died it ends at once as Canceled (an `OperationCanceledException`, so
+/// it is not Faulted and nothing is logged) without running on; a wait of the scheduler ends at its
+/// next check (the update step; the end of the frame for `EndOfFrame`) without its predicate being
+/// asked again. The cancellation travels to an awaiting routine like any other.
+///
+/// Bind as the routine's first statement, while the owner surely lives: the owner is read only
+/// then, and nothing of the routine runs on after its death. Locals of the frame are destroyed as
+/// the cancellation unwinds, so a local whose destructor reaches the owner is a fault. Binding
+/// again replaces the earlier binding. Binding to a null object or a dead owner ends the routine
+/// at once. Does not suspend.
 struct BindTo {
-  explicit BindTo(const Object* object) : id(object != nullptr ? object->Id() : ObjectId{}) {}
-  ObjectId id;
+  explicit BindTo(const Object* object) : token(object != nullptr ? object->Id() : LifetimeToken{}) {}
+  explicit BindTo(const Lifetime& lifetime) : token(lifetime.Token()) {}
+  explicit BindTo(LifetimeToken token) : token(token) {}
+  LifetimeToken token;
   bool await_ready() const noexcept { return false; }
   template <class P>
   bool await_suspend(std::coroutine_handle<P> h) noexcept {
     if constexpr (std::is_base_of_v<detail::PromiseBase, P>) {
       h.promise().bound = true;
-      h.promise().boundTo = id;
+      h.promise().boundTo = token;
     }
     return false;  // do not suspend
   }
   void await_resume() const {
-    if (!Object::IsAlive(id)) throw OperationCanceledException{"The routine's object was destroyed."};
+    if (!token.IsAlive()) throw OperationCanceledException{"The routine's owner was destroyed."};
   }
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LoggedCall.h"
 #include "game/analytics/EventHeader.h"
 #include "game/analytics/StandardEvents.h"
 
@@ -24,7 +25,12 @@ dreeve::Task<> AnalyticAggregator::Initialize(IPlayerProfile& profile) {
     co_await module->Initialize(profile);
   }
   isInitialized = true;
-  while (auto next = cache.Next()) Send(next->eventName, std::move(next->parameters));
+  // Initialised already, so nothing would flush an event left behind: one that cannot be sent is
+  // logged and dropped, and the rest still go out.
+  while (auto next = cache.Next()) {
+    dreeve::LoggedCall([&] { Send(next->eventName, std::move(next->parameters)); },
+                       [&] { return "[Analytics] Dropped the queued event " + next->eventName; });
+  }
 }
 
 void AnalyticAggregator::SendCustomEvent(const std::string& eventName, std::shared_ptr<EventParameters> parameters) {

@@ -33,8 +33,10 @@ class AnalyticAggregator : public dreeve::Component, public IAnalyticService, pu
   IStandardEvents& StandardEvents() override;
   bool IsInitialized() const override { return isInitialized; }
   /// Keeps the profile (which must outlive the aggregator), awaits each module's `Initialize` in
-  /// list order, then becomes initialised and sends the queued events. A module that fails ends
-  /// the task with its error: the modules after it are not initialised and events stay queued.
+  /// list order, then becomes initialised and sends the queued events, oldest first; a queued
+  /// event whose sending fails (its map holds a header key, a module throws) is logged as an
+  /// error naming it and dropped, and the rest still go out. A module that fails to initialise
+  /// ends the task with its error: the modules after it are not initialised and events stay queued.
   /// Ends as canceled if the aggregator is destroyed while it waits. Called once per launch.
   dreeve::Task<> Initialize(IPlayerProfile& playerProfile) override;
   /// Queues the event before initialisation, else sends it. Sending throws

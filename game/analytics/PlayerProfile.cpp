@@ -62,7 +62,9 @@ void PlayerProfile::Save() {
 }
 
 void PlayerProfile::StartNewSession() {
-  ++sessionIndex;
+  // A count at its largest value (only a hand-edited file gets there) stays there rather than
+  // wrapping to a negative index that analytics would receive.
+  if (sessionIndex < std::numeric_limits<int>::max()) ++sessionIndex;
   Save();
 }
 

@@ -29,6 +29,7 @@ class PlayerProfile : public IPlayerProfile {
   const std::string& UserId() const override { return userId; }
   int SessionIndex() const override { return sessionIndex; }
   std::int64_t RegisterDate() const override { return registerDate; }
+  /// The session index goes up by 1, stopping at the largest int, and the file is saved.
   void StartNewSession() override;
   void DeleteAllData() override;
 

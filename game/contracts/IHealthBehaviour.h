@@ -17,7 +17,7 @@ class IHealthBehaviour {
   /// Raised when the hit points were refilled to the maximum by `ReinitHp`.
   virtual dreeve::Event<>& OnHealthReseted() = 0;
 
-  /// `CurrentHp` divided by the maximum, as a float.
+  /// `CurrentHp` divided by the maximum, as a float; 0 (never NaN) when the maximum is 0 or less.
   virtual float CurrentPercent() const = 0;
   virtual int CurrentHp() const = 0;
 

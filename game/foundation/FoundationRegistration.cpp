@@ -11,6 +11,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicsRegistration.h"
 #include "engine/ui/UIRegistration.h"
+#include "game/audio/GameAudioRegistration.h"
 #include "game/foundation/components/CheckScreenBorderPosition.h"
 #include "game/foundation/components/ConeCasterComponent.h"
 #include "game/foundation/components/IdComponent.h"
@@ -22,6 +23,7 @@
 #include "game/foundation/pools/PoolKey.h"
 #include "game/foundation/ui/BaseUIUnit.h"
 #include "game/foundation/ui/ClickButtonCommand.h"
+#include "game/foundation/ui/ClickButtonCommandTrigger.h"
 #include "game/foundation/ui/ClickButtonCommandWithPayload.h"
 
 namespace Foundation {
@@ -94,6 +96,7 @@ void RegisterFoundation(dreeve::Registries& registries) {
   dreeve::RegisterAnim(registries);
   dreeve::RegisterFx(registries);
   dreeve::RegisterDi(registries);
+  Audio::RegisterGameAudio(registries);
 
   dreeve::TypeRegistry& registry = registries.types;
   OverlapEvents::RegisterContentTypes(registry);
@@ -116,9 +119,12 @@ void RegisterFoundation(dreeve::Registries& registries) {
       .Method("BakeScene", &SceneBaker::BakeScene);
   registry.RegisterComponent<PoolKey>("PoolKey").Field("Key", &PoolKey::Key);
   BaseUIUnit::RegisterContentTypes(registry);
+  registry.RegisterComponent<ClickButtonCommandTrigger>("ClickButtonCommandTrigger")
+      .Method("Execute", &ClickButtonCommandTrigger::Execute);
 
   dreeve::InjectionRegistry& injection = registries.Injection();
   injection.Method(&BaseUIUnit::Construct);
+  injection.Method(&ClickButtonCommandTrigger::Construct);
   injection.Field(&ClickButtonCommand::audioService);
   injection.Field(&ClickButtonCommandWithPayload::audioService);
 }

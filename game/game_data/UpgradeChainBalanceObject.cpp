@@ -1,5 +1,7 @@
 #include "game/game_data/UpgradeChainBalanceObject.h"
 
+#include <cstdint>
+
 namespace GameData {
 
 std::unique_ptr<MaterialStackCollection> UpgradeChainBalanceObjectAsset::GetPrice(int stageLevel) const {
@@ -18,8 +20,8 @@ std::optional<std::string> UpgradeChainBalanceObjectAsset::GetPrefabKey(int stag
 }
 
 bool UpgradeChainBalanceObjectAsset::CanUpgradeStage(int stageLevel) const {
-  if (stageLevel < 0) return false;
-  return static_cast<int>(RecordRef().Prices.size()) >= stageLevel;
+  // Compared in 64 bits: a list longer than the largest int still counts as longer.
+  return static_cast<std::int64_t>(RecordRef().Prices.size()) >= stageLevel;
 }
 
 }  // namespace GameData

@@ -19,7 +19,7 @@ class UpgradeChainBalanceObject : public BalanceObject {
 };
 
 /// An upgrade chain with the view template of each stage. Stage levels count from 0; a level below
-/// 0 answers like one beyond the lists.
+/// 0 has no price and no template.
 class UpgradeChainBalanceObjectAsset : public BalanceObjectAsset<UpgradeChainBalanceObject> {
  public:
   std::vector<dreeve::AssetReference> Prefabs;  ///< entry i is the view template of stage i
@@ -29,7 +29,8 @@ class UpgradeChainBalanceObjectAsset : public BalanceObjectAsset<UpgradeChainBal
   std::unique_ptr<MaterialStackCollection> GetPrice(int stageLevel) const;
   /// The stage's template key; nothing beyond the list or for an empty entry.
   std::optional<std::string> GetPrefabKey(int stageLevel) const;
-  /// True while stageLevel is at most the number of prices (the level equal to it has no price).
+  /// True while stageLevel is at most the number of prices (the level equal to it has no price):
+  /// also for every level below 0.
   bool CanUpgradeStage(int stageLevel) const;
 };
 

@@ -32,6 +32,7 @@ void BootstrapState::Enter() {
 }
 
 dreeve::Task<> BootstrapState::Run() {
+  co_await dreeve::BindTo(lifetime);
   if (!GameUI::PrivacyPolicyPopup::PolicyAccepted()) {
     GameUI::PrivacyPolicyPopup* popup = co_await uiService.ShowPopupAsync<GameUI::PrivacyPolicyPopup>();
     co_await popup->WaitForAccepted();

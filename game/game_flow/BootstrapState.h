@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Lifetime.h"
 #include "engine/tasks/Task.h"
 #include "game/foundation/state_machine/IState.h"
 
@@ -27,7 +28,9 @@ namespace GameFlow {
 
 /// The first game state: consent, analytics, balance, backpack defaults and the saved progress,
 /// each step waiting for the one before, then level loading. Made once by the configuration
-/// factory; the services are global single instances that outlive it.
+/// factory; the services are global single instances that outlive it. When the state goes (with
+/// the global scope) in the middle of the sequence, the sequence ends as cancelled at its next
+/// resumption and touches neither the state nor its services.
 class BootstrapState final : public TolvarSDK::GameStateMachine::Interfaces::IState {
  public:
   BootstrapState(TolvarSDK::GameStateMachine::Interfaces::IGameStateMachine& stateMachine,
@@ -50,6 +53,7 @@ class BootstrapState final : public TolvarSDK::GameStateMachine::Interfaces::ISt
   TolvarGames::Analytics::IAnalyticService& analyticService;
   TolvarGames::Analytics::IPlayerProfile& playerProfile;
   Foundation::IUIService& uiService;
+  dreeve::Lifetime lifetime;  // last: the sequence bound to it ends before the members go
 };
 
 }  // namespace GameFlow

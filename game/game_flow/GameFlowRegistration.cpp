@@ -6,6 +6,7 @@
 #include "engine/di/LifetimeScope.h"
 #include "engine/fx/TimelinePlayer.h"
 #include "game/analytics/AnalyticsRegistration.h"
+#include "game/audio/GameAudioRegistration.h"
 #include "game/combat/CombatRegistration.h"
 #include "game/contracts/ICharactersFactory.h"
 #include "game/foundation/state_machine/IGameStateMachine.h"
@@ -26,6 +27,7 @@ namespace GameFlow {
 
 void RegisterGameFlow(dreeve::Registries& registries) {
   if (!registries.Begin("GameFlow")) return;
+  Audio::RegisterGameAudio(registries);
   SaveLoad::RegisterSaveLoad(registries);
   TolvarGames::Analytics::RegisterAnalytics(registries);
   Mining::RegisterMining(registries);

@@ -21,6 +21,7 @@ void GameplayState::Enter() {
 }
 
 dreeve::Task<> GameplayState::Run() {
+  co_await dreeve::BindTo(lifetime);
   co_await commandAssetDataBase.LoadAllCommandAssets();
   CreateHUD();
   PrewarmPools();
@@ -28,21 +29,23 @@ dreeve::Task<> GameplayState::Run() {
 }
 
 void GameplayState::CreateHUD() {
-  ShowHUD(uiService).Forget();
+  ShowHUD().Forget();
 }
 
 void GameplayState::PrewarmPools() {
-  Prewarm(gameObjectPoolService).Forget();
+  Prewarm().Forget();
 }
 
-// Static routines over global single instances, so nothing of the state is touched after a wait.
-dreeve::Task<> GameplayState::ShowHUD(Foundation::IUIService& uiService) {
+// Bound to the state: the services it reaches were made before it and go after it.
+dreeve::Task<> GameplayState::ShowHUD() {
+  co_await dreeve::BindTo(lifetime);
   (void)co_await uiService.ShowScreenAsync<GameUI::GameplayHUDScreen>();
 }
 
-dreeve::Task<> GameplayState::Prewarm(Foundation::IInstancePoolService& pools) {
-  co_await pools.Prewarm(FIBER_POOL_KEY, PREWARM_AMOUNT);
-  co_await pools.Prewarm(NON_INTERACTABLE_FIBER_POOL_KEY, PREWARM_AMOUNT);
+dreeve::Task<> GameplayState::Prewarm() {
+  co_await dreeve::BindTo(lifetime);
+  co_await gameObjectPoolService.Prewarm(FIBER_POOL_KEY, PREWARM_AMOUNT);
+  co_await gameObjectPoolService.Prewarm(NON_INTERACTABLE_FIBER_POOL_KEY, PREWARM_AMOUNT);
 }
 
 }  // namespace GameFlow

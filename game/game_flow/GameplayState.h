@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Lifetime.h"
 #include "engine/tasks/Task.h"
 #include "game/foundation/state_machine/IState.h"
 
@@ -17,7 +18,8 @@ class ICharactersFactory;
 
 /// Gameplay: loads the command assets, then asks for the HUD and the pool prewarm (neither
 /// awaited) and takes over the level's player, all in the frame the command load finished.
-/// Entered again after each restart. Made once; its services outlive it.
+/// Entered again after each restart. Made once; its services outlive it. Its routines are bound to
+/// it: when it goes (with the global scope) they end as cancelled at their next resumption.
 class GameplayState final : public TolvarSDK::GameStateMachine::Interfaces::IState {
  public:
   static constexpr const char* FIBER_POOL_KEY = "Fiber";
@@ -37,13 +39,14 @@ class GameplayState final : public TolvarSDK::GameStateMachine::Interfaces::ISta
   dreeve::Task<> Run();
   void CreateHUD();
   void PrewarmPools();
-  static dreeve::Task<> ShowHUD(Foundation::IUIService& uiService);
-  static dreeve::Task<> Prewarm(Foundation::IInstancePoolService& pools);
+  dreeve::Task<> ShowHUD();
+  dreeve::Task<> Prewarm();
 
   ICharactersFactory& charactersFactory;
   Foundation::IUIService& uiService;
   Foundation::IInstancePoolService& gameObjectPoolService;
   TolvarGames::Command::Assets::ICommandAssetDataBase& commandAssetDataBase;
+  dreeve::Lifetime lifetime;  // last: the routines bound to it end before the members go
 };
 
 }  // namespace GameFlow

@@ -16,6 +16,9 @@
 #include "game/analytics/LocalAdvertisingIdClient.h"
 #include "game/analytics/PlatformAdId.h"
 #include "game/analytics/PlayerProfile.h"
+#include "game/audio/AudioDatabase.h"
+#include "game/audio/AudioService.h"
+#include "game/audio/PreferencesAudioSettings.h"
 #include "game/foundation/commands/AddressableCommandDataBase.h"
 #include "game/foundation/commands/CommandRunner.h"
 #include "game/foundation/commands/ContainerCommandFactory.h"
@@ -94,7 +97,9 @@ void GlobalDIContainer::RegisterBalanceLoader(ContainerBuilder& builder) {
 }
 
 void GlobalDIContainer::RegisterAudioService(ContainerBuilder& builder) {
-  (void)builder;  // the audio database, settings and service join with the audio code
+  builder.Register<Audio::AudioDatabase>().As<Audio::IAudioDatabase>();
+  builder.Register<Audio::PreferencesAudioSettings>().As<Audio::IAudioSettings>();
+  builder.Register<Audio::AudioService, Audio::IAudioDatabase&, Audio::IAudioSettings&>().As<Audio::IAudioService>();
 }
 
 void GlobalDIContainer::RegisterCommandRunner(ContainerBuilder& builder) {
@@ -112,6 +117,7 @@ void GlobalDIContainer::RegisterSaveLoadServices(ContainerBuilder& builder) {
   builder.Register<ProgressService>().As<IProgressService>();
   builder.Register<DreeveSaveFilter>().As<IFileFilter>();
   builder.Register<LocalFileManagementProvider>().As<IDataManagementProvider<std::string>>();
+  // No parameter, so no balance: a saved material the balance lacks reads back and is kept.
   builder.Register<ForwardJsonProvider>().As<ISerializeProvider<std::string>>();
   builder
       .Register<SaveLoadService, IProgressService&, ISerializeProvider<std::string>&,

@@ -13,7 +13,11 @@ LoadLevelState::LoadLevelState(TolvarSDK::GameStateMachine::Interfaces::IGameSta
 
 void LoadLevelState::Enter() {
   sceneLoader.Load(
-      LEVEL_SCENE_KEY, [this] { OnSceneLoaded(); }, {}, true);
+      LEVEL_SCENE_KEY,
+      [this, alive = lifetime.Token()] {
+        if (alive.IsAlive()) OnSceneLoaded();
+      },
+      {}, true);
 }
 
 void LoadLevelState::OnSceneLoaded() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Lifetime.h"
 #include "game/foundation/state_machine/IState.h"
 
 namespace TolvarSDK::GameStateMachine::Interfaces {
@@ -11,7 +12,8 @@ namespace GameFlow {
 class ISceneLoader;
 
 /// Loads the level scene (forced, so a restart reloads the active level), then builds its level
-/// scope and enters gameplay. Made once; its services outlive it.
+/// scope and enters gameplay. Made once; its services outlive it. A load that ends after the state
+/// went (with the global scope) calls nothing of it.
 class LoadLevelState final : public TolvarSDK::GameStateMachine::Interfaces::IState {
  public:
   static constexpr const char* LEVEL_SCENE_KEY = "TestScene_Creative";
@@ -29,6 +31,7 @@ class LoadLevelState final : public TolvarSDK::GameStateMachine::Interfaces::ISt
  private:
   ISceneLoader& sceneLoader;
   TolvarSDK::GameStateMachine::Interfaces::IGameStateMachine& stateMachine;
+  dreeve::Lifetime lifetime;  // its token guards the scene-loaded callback
 };
 
 }  // namespace GameFlow

@@ -40,9 +40,10 @@ class IBackpackService {
   /// Every stack is contained, each tested on its own; an empty list is contained.
   virtual bool IsMaterialsContains(std::span<const GameData::MaterialStack> stacks) const = 0;
 
-  /// Never refuses: callers test the room first.
+  /// Never refuses for lack of room (callers test the room first); refuses a stack of 0 or fewer
+  /// units, with a warning naming the material and no change.
   virtual void AddMaterials(const GameData::MaterialStack& stack) = 0;
-  /// Ignores an absent id or more units than held.
+  /// Ignores an absent id, more units than held or a negative amount.
   virtual void RemoveMaterials(const GameData::MaterialStack& stack) = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "game/player/CharacterState.h"
 
+#include <vector>
+
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/tasks/Scheduler.h"
@@ -17,13 +19,19 @@ bool CharacterState::IsDead() {
 
 void CharacterState::Initialize(std::shared_ptr<IHealthBehaviour> healthBehaviour) {
   healthBehaviour_ = std::move(healthBehaviour);
-  // Dropping the listeners of the model attached before: the brain initialises the same model
-  // more than once per level, and each extra listener would play every death again.
-  healthSubscriptions_.clear();
   if (healthBehaviour_ == nullptr) return;
+  // A model attached before keeps its listeners (the player's brain attaches a new model at each
+  // of its injections, and the first stays full in its per-frame list). Attaching the same model
+  // again replaces its listeners instead: two would play each death twice, and the refill below
+  // would start a restore.
+  std::erase_if(healthListeners_, [&](const ModelListeners& l) {
+    return l.model == healthBehaviour_.get() || !l.over.Active();  // the same model, or one that is gone
+  });
   healthBehaviour_->ReinitHp();  // before listening: this refill is no restore
-  healthSubscriptions_.push_back(healthBehaviour_->OnHealthOver().Subscribe([this] { Die(); }));
-  healthSubscriptions_.push_back(healthBehaviour_->OnHealthReseted().Subscribe([this] { Restore().Forget(); }));
+  ModelListeners& listeners = healthListeners_.emplace_back();
+  listeners.model = healthBehaviour_.get();
+  listeners.over = healthBehaviour_->OnHealthOver().Subscribe([this] { Die(); });
+  listeners.reseted = healthBehaviour_->OnHealthReseted().Subscribe([this] { Restore().Forget(); });
   if (GameUI::ICharacterUI* ui = characterUI.Get()) ui->Init(this);
 }
 

@@ -47,7 +47,9 @@ class CharacterState : public dreeve::Component, public ICharacterState {
   bool IsDead() override;
   bool IsStunned() override { return stunDuration > 0; }
   /// Attaches `healthBehaviour`, refills it (no restore is played for that refill) and listens
-  /// to its death and refill; a model attached before is no longer listened to.
+  /// to its death and refill. A different model attached before is no longer the state's model but
+  /// keeps its listeners (its death or refill still reaches this state); attaching the same model
+  /// again listens to it once. Every listener ends when the state is destroyed.
   void Initialize(std::shared_ptr<IHealthBehaviour> healthBehaviour) override;
   void StartMining(int animationId) override;
   /// Plays "Hit", damages the model and raises `OnDamaged` (also when already dead).
@@ -65,8 +67,15 @@ class CharacterState : public dreeve::Component, public ICharacterState {
   dreeve::Task<void> Restore();
   void SetBodyEnabled(bool enabled);
 
+  /// The listeners on one attached model; `model` only identifies it (never dereferenced).
+  struct ModelListeners {
+    const IHealthBehaviour* model = nullptr;
+    dreeve::Subscription over;
+    dreeve::Subscription reseted;
+  };
+
   std::shared_ptr<IHealthBehaviour> healthBehaviour_;
-  std::vector<dreeve::Subscription> healthSubscriptions_;
+  std::vector<ModelListeners> healthListeners_;
 };
 
 }  // namespace Player

@@ -7,11 +7,14 @@ namespace Player {
 CommonHealthBehaviour::CommonHealthBehaviour(int maxHp) : maxHp(maxHp) {}
 
 float CommonHealthBehaviour::CurrentPercent() const {
+  // Without a maximum there is nothing to hold a share of: 0/0 would be NaN, which compares as
+  // neither dead nor alive and would leave a character of no hit points standing and selectable.
+  if (maxHp <= 0) return 0.0f;
   return static_cast<float>(currentHp) / static_cast<float>(maxHp);
 }
 
 void CommonHealthBehaviour::ReinitHp() {
-  currentHp = maxHp;
+  currentHp = std::max(0, maxHp);  // a negative maximum counts as 0, as in every change
   onHealthReseted.Raise();
 }
 

@@ -18,11 +18,13 @@ class CommonHealthBehaviour : public IHealthBehaviour {
   dreeve::Event<int>& OnHealthChanged() override { return onHealthChanged; }
   dreeve::Event<>& OnHealthReseted() override { return onHealthReseted; }
 
-  /// NaN when both the hit points and the maximum are 0.
+  /// The hit points as a share of the maximum; 0 when the maximum is 0 or less, so a model
+  /// without hit points reads as dead.
   float CurrentPercent() const override;
   int CurrentHp() const override { return currentHp; }
   int MaxHp() const { return maxHp; }
 
+  /// Refills to the maximum (to 0 for a maximum below 0), then raises `OnHealthReseted`.
   void ReinitHp() override;
   int Heal(int healValue) override;
   int Damage(int damageValue) override;

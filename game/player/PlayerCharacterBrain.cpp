@@ -31,13 +31,19 @@ bool IsLive(Combat::IEnemyCharacterBrain* target) {
 /// Instantiates the weapon view for `owner`. Not bound to the owner, so that a view which
 /// arrives after the owner is gone is released here instead of lying ownerless in the scene. A
 /// template without a `WeaponView` on its root is released too and fails naming the template.
-dreeve::Task<Combat::IWeaponView*> LoadWeaponView(Foundation::IAssetProvider& assetProvider, std::string key,
-                                                  dreeve::Ref<dreeve::Component> owner) {
-  dreeve::GameObject* instance = co_await assetProvider.InstantiateAsyncObject(key, dreeve::Vector3(0.f));
+/// The provider is held by handle: when it went (with the global scope) during the wait, such a
+/// view is destroyed instead.
+dreeve::Task<Combat::IWeaponView*> LoadWeaponView(dreeve::Ref<Foundation::IAssetProvider> assetProvider,
+                                                  std::string key, dreeve::Ref<dreeve::Component> owner) {
+  dreeve::GameObject* instance = co_await assetProvider->InstantiateAsyncObject(key, dreeve::Vector3(0.f));
   if (instance == nullptr) co_return nullptr;
   auto* view = instance->GetComponent<Combat::IWeaponView>();
   if (view == nullptr || !owner) {
-    assetProvider.ReleaseInstance(instance);
+    if (Foundation::IAssetProvider* provider = assetProvider.Get()) {
+      provider->ReleaseInstance(instance);
+    } else {
+      dreeve::Destroy(instance);
+    }
     if (view == nullptr)
       throw std::runtime_error("the template '" + key + "' of \"WeaponPrefabReference\" has no WeaponView on its root");
     co_return nullptr;
@@ -228,7 +234,8 @@ dreeve::Task<void> PlayerCharacterBrain::WeaponChangedHandler(Ref<Combat::Weapon
   if (weapon->WeaponPrefabReference.RuntimeKeyIsValid() && assetProvider != nullptr) {
     Combat::IWeaponView* view = nullptr;
     try {
-      view = co_await LoadWeaponView(*assetProvider, weapon->WeaponPrefabReference.key, Ref<dreeve::Component>(this));
+      view = co_await LoadWeaponView(Ref<Foundation::IAssetProvider>(assetProvider), weapon->WeaponPrefabReference.key,
+                                     Ref<dreeve::Component>(this));
     } catch (const dreeve::OperationCanceledException&) {
       throw;
     } catch (const std::exception& error) {

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/core/Files.h"
+#include "game/save_load/KeepAsUnreadable.h"
 
 namespace SaveLoad {
 
@@ -69,7 +70,9 @@ std::vector<std::string> DreeveSaveFilter::GetAllFilesToRead() const {
 }
 
 void DreeveSaveFilter::DeleteAllFiles() {
-  for (const auto& path : GetAllFilesToRead()) std::filesystem::remove(path);  // a failure throws
+  // A reset follows one unreadable file, which may be a single damaged byte or a record of another
+  // build: the player's files are set aside, not destroyed, so that nothing is lost for good.
+  for (const auto& path : GetAllFilesToRead()) (void)KeepAsUnreadable(path);  // a failure throws
 }
 
 }  // namespace SaveLoad

@@ -8,7 +8,7 @@ namespace SaveLoad {
 
 /// The game's save files in the persistent data folder: "MainSave.save" for records of no level,
 /// "Level_<scene name>.save" for each level's records. Other files of the folder (the player
-/// profile "PlayerProfile.json") are never read or deleted.
+/// profile "PlayerProfile.json", the files kept by a reset) are never read or touched.
 class DreeveSaveFilter final : public IFileFilter {
  public:
   static constexpr const char* DEFAULT_SAVE_FILE = "MainSave";
@@ -26,6 +26,8 @@ class DreeveSaveFilter final : public IFileFilter {
   std::string GetFilePathFor(const IStateObjectData& record) const override;
   /// Every "*.save" file directly in the folder, sorted by name; none when the folder is missing.
   std::vector<std::string> GetAllFilesToRead() const override;
+  /// Renames every listed file to "<name>.save.unreadable" (replacing the copy of an earlier
+  /// reset), logging where each went; a rename that fails throws and ends the reset.
   void DeleteAllFiles() override;
 
   /// The file name (without folder) of a record.

@@ -17,7 +17,9 @@ class IFileFilter {
   virtual std::string GetFilePathFor(const IStateObjectData& record) const = 0;
   /// The files to read at a load, in a fixed order.
   virtual std::vector<std::string> GetAllFilesToRead() const = 0;
-  /// Deletes every file that GetAllFilesToRead lists; nothing else.
+  /// The reset: takes every file that GetAllFilesToRead lists out of the game's reach, and nothing
+  /// else. The game's filters keep each one as "<name>.unreadable" (see `KeepAsUnreadable`), so a
+  /// reset never destroys a player's progress; the name says what the reset means to the game.
   virtual void DeleteAllFiles() = 0;
 };
 

@@ -2,15 +2,16 @@
 
 #include <memory>
 
+#include "engine/core/Lifetime.h"
 #include "engine/tasks/Task.h"
 #include "game/save_load/IStateObjectData.h"
-#include "game/save_load/TrackedLifetime.h"
 
 namespace SaveLoad {
 
 /// A state owner: something whose state outlives a run. It registers with the progress service
-/// under a fixed id; the registry keeps a handle that reads empty once the owner is destroyed.
-class IHaveState : public virtual TrackedLifetime {
+/// under a fixed id; the registry keeps a handle (`dreeve::Ref<IHaveState>`, through the owner's
+/// `LifetimeOwner` base) that reads empty once the owner is destroyed.
+class IHaveState : public virtual dreeve::LifetimeOwner {
  public:
   /// Resets to the initial state.
   virtual dreeve::Task<> InitState() = 0;
@@ -20,8 +21,8 @@ class IHaveState : public virtual TrackedLifetime {
   virtual dreeve::Task<> SetStateAsync(std::shared_ptr<IStateObjectData> record) = 0;
 };
 
-/// Told before a save collects records.
-class IProgressCallbackReceiver : public virtual TrackedLifetime {
+/// Told before a save collects records. Kept by handle, like a state owner.
+class IProgressCallbackReceiver : public virtual dreeve::LifetimeOwner {
  public:
   virtual void PreSave() = 0;
 };

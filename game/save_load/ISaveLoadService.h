@@ -14,7 +14,8 @@ class ISaveLoadService {
   /// Reads every save file (at once, on the caller's frame), then hands each owner its record.
   /// `priority` may be null. An unreadable file resets the progress and the load goes on.
   virtual dreeve::Task<> LoadProgressAsync(const ILoadPriority* priority) = 0;
-  /// Deletes every save file.
+  /// Takes every save file out of the game's reach (the file filter's `DeleteAllFiles`: the game
+  /// keeps each as "<name>.unreadable").
   virtual void DeleteProgress() = 0;
 };
 

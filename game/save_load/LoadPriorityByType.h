@@ -8,7 +8,8 @@
 
 namespace SaveLoad {
 
-/// Priorities by owner type: higher first, 0 for a type without an entry. Unused by the game.
+/// Priorities by owner type: higher first, 0 for a type without an entry and for an absent
+/// owner. Owners of one priority keep their order. Unused by the game.
 class LoadPriorityByType final : public ILoadPriority {
  public:
   template <class T>
@@ -21,10 +22,11 @@ class LoadPriorityByType final : public ILoadPriority {
     return it == priorityMap_.end() ? 0 : it->second;
   }
   void SortByPriority(std::vector<IHaveState*>& owners) const override {
-    std::sort(owners.begin(), owners.end(), [this](const IHaveState* a, const IHaveState* b) {
-      if (a == nullptr || b == nullptr) return false;  // absent owners compare equal
-      return PriorityOf(a) > PriorityOf(b);
-    });
+    // An absent owner equal to every other would make two owners of different priorities equal
+    // through it, which is no strict weak ordering (undefined behaviour in a sort): it takes the
+    // priority of a type without an entry instead.
+    std::stable_sort(owners.begin(), owners.end(),
+                     [this](const IHaveState* a, const IHaveState* b) { return PriorityOf(a) > PriorityOf(b); });
   }
 
  private:

@@ -11,11 +11,11 @@ void ProgressService::RegisterHaveStateObject(const std::string& id, IHaveState*
   if (owner == nullptr) throw std::invalid_argument("RegisterHaveStateObject: the owner is null");
   for (auto& [key, handle] : haveStateObjects_) {
     if (key == id) {
-      handle = Tracked<IHaveState>(owner);
+      handle = dreeve::Ref<IHaveState>(owner);
       return;
     }
   }
-  haveStateObjects_.emplace_back(id, Tracked<IHaveState>(owner));
+  haveStateObjects_.emplace_back(id, dreeve::Ref<IHaveState>(owner));
 }
 
 void ProgressService::UnregisterHaveStateObject(const std::string& id) {
@@ -28,8 +28,9 @@ void ProgressService::RegisterBeforeGettingProgressLogic(IProgressCallbackReceiv
 }
 
 void ProgressService::UnregisterBeforeGettingProgressLogic(IProgressCallbackReceiver* receiver) {
+  const dreeve::Ref<IProgressCallbackReceiver> handle(receiver);
   for (auto it = beforeGettingProgressList_.begin(); it != beforeGettingProgressList_.end(); ++it) {
-    if (it->Address() == receiver) {
+    if (*it == handle) {
       beforeGettingProgressList_.erase(it);
       return;
     }
@@ -67,10 +68,10 @@ const RecordList& ProgressService::GetAllStateObjects() {
 
 dreeve::Task<> ProgressService::UpdateStateAsync(RecordList records, const ILoadPriority* priority) {
   cachedState_ = records;
-  std::vector<std::pair<std::string, Tracked<IHaveState>>> snapshot = haveStateObjects_;
+  std::vector<std::pair<std::string, dreeve::Ref<IHaveState>>> snapshot = haveStateObjects_;
   for (std::size_t i = 0; i < snapshot.size(); ++i)
     for (std::size_t j = i + 1; j < snapshot.size(); ++j)
-      if (snapshot[i].second.Address() == snapshot[j].second.Address())
+      if (snapshot[i].second == snapshot[j].second)
         throw std::logic_error("A state owner is registered under two ids: '" + snapshot[i].first + "' and '" +
                                snapshot[j].first + "'");
 
@@ -78,7 +79,7 @@ dreeve::Task<> ProgressService::UpdateStateAsync(RecordList records, const ILoad
   for (const auto& [id, handle] : snapshot)
     if (IHaveState* o = handle.Get()) owners.push_back(o);
   if (priority != nullptr) priority->SortByPriority(owners);
-  std::vector<Tracked<IHaveState>> ordered;
+  std::vector<dreeve::Ref<IHaveState>> ordered;
   for (IHaveState* o : owners) ordered.emplace_back(o);
 
   for (const auto& handle : ordered) {
@@ -86,7 +87,7 @@ dreeve::Task<> ProgressService::UpdateStateAsync(RecordList records, const ILoad
     if (owner == nullptr) continue;  // died while an earlier owner was restoring
     std::string id;
     for (const auto& [key, h] : snapshot)
-      if (h.Address() == handle.Address()) id = key;
+      if (h == handle) id = key;
     std::shared_ptr<IStateObjectData> record;
     for (const auto& r : records) {
       if (r && r->Id() == id) {

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Object.h"
 #include "game/save_load/IProgressService.h"
 
 namespace SaveLoad {
@@ -30,8 +31,8 @@ class ProgressService final : public IProgressService {
   const RecordList& CachedState() const { return cachedState_; }
 
  private:
-  std::vector<std::pair<std::string, Tracked<IHaveState>>> haveStateObjects_;
-  std::vector<Tracked<IProgressCallbackReceiver>> beforeGettingProgressList_;
+  std::vector<std::pair<std::string, dreeve::Ref<IHaveState>>> haveStateObjects_;
+  std::vector<dreeve::Ref<IProgressCallbackReceiver>> beforeGettingProgressList_;
   RecordList cachedState_;
 };
 

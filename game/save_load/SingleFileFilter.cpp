@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/core/Files.h"
+#include "game/save_load/KeepAsUnreadable.h"
 
 namespace SaveLoad {
 
@@ -10,7 +11,8 @@ PersistentDataPathSingleFileFilter::PersistentDataPathSingleFileFilter()
     : folder_(dreeve::Files::PersistentDataPath().string()) {}
 
 void SingleFileFilter::DeleteAllFiles() {
-  std::filesystem::remove(GetDefaultFolder() + FILE_PATH);
+  const std::string path = GetDefaultFolder() + FILE_PATH;
+  if (std::filesystem::exists(path)) (void)KeepAsUnreadable(path);
 }
 
 }  // namespace SaveLoad

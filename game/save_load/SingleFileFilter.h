@@ -15,6 +15,7 @@ class SingleFileFilter : public IFileFilter {
   std::string GetDefaultFolder() const override { return ""; }
   std::string GetFilePathFor(const IStateObjectData&) const override { return GetDefaultFolder() + FILE_PATH; }
   std::vector<std::string> GetAllFilesToRead() const override { return {GetDefaultFolder() + FILE_PATH}; }
+  /// Keeps the file, when there is one, as "saveFile.json.unreadable".
   void DeleteAllFiles() override;
 };
 

@@ -127,6 +127,23 @@ TEST_F(AggregatorTest, AHeaderKeyInTheCallersMapFailsBeforeAnyModuleIsCalled) {
   EXPECT_TRUE(recorders[0]->received.empty());
 }
 
+TEST_F(AggregatorTest, AQueuedEventThatCannotBeStampedIsLoggedAndDroppedAndTheRestGoOut) {
+  AnalyticAggregator& aggregator = Make({{"Http", true}});
+  aggregator.SendCustomEvent("FIRST", nullptr);
+  aggregator.SendCustomEvent("CLASH",
+                             std::make_shared<EventParameters>(EventParameters{{EventHeader::USER_ID, "mine"}}));
+  aggregator.SendCustomEvent("LAST", nullptr);
+  dreeve::LogCapture logs;
+  InitializeNow(aggregator);
+  EXPECT_TRUE(aggregator.IsInitialized());
+  EXPECT_EQ(journal, (std::vector<std::string>{"Http init", "Http FIRST", "Http LAST"}));
+  EXPECT_EQ(aggregator.QueuedEventCount(), 0u);
+  EXPECT_EQ(logs.Count(dreeve::LogLevel::Error, "CLASH"), 1);
+  EXPECT_EQ(logs.Count(dreeve::LogLevel::Error, "Key: user_id"), 1);
+  aggregator.SendCustomEvent("AFTER", nullptr);  // later events are not held back
+  EXPECT_EQ(journal.back(), "Http AFTER");
+}
+
 TEST_F(AggregatorTest, StandardEventsAreOneObjectSendingTheSessionEvents) {
   AnalyticAggregator& aggregator = Make({{"Http", true}});
   IStandardEvents& events = aggregator.StandardEvents();

@@ -90,6 +90,18 @@ TEST_F(PlayerProfileTest, StoredTextIsTakenAsItReadsOrReplacedWhenItGivesNoRecor
   }
 }
 
+TEST_F(PlayerProfileTest, TheSessionCountStopsAtItsLargestValueKeepingTheProfile) {
+  Write(ProfileFile(), R"({"UserId":"old","SessionIndex":2147483646,"RegisterDate":42})");
+  PlayerProfile profile(ids);
+  profile.StartNewSession();
+  EXPECT_EQ(profile.SessionIndex(), 2147483647);
+  profile.StartNewSession();  // would wrap to a negative count
+  EXPECT_EQ(profile.SessionIndex(), 2147483647);
+  EXPECT_EQ(profile.UserId(), "old");
+  EXPECT_EQ(ids.calls, 0);
+  EXPECT_EQ(Read(ProfileFile()), R"({"UserId":"old","SessionIndex":2147483647,"RegisterDate":42})");
+}
+
 TEST_F(PlayerProfileTest, AnInterruptedSaveLeavesTheOldProfileWhole) {
   { PlayerProfile(ids).StartNewSession(); }
   const std::string before = Read(ProfileFile());

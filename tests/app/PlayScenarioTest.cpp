@@ -85,10 +85,20 @@ TEST_F(PlayScenarioTest, TwoLaunchesKeepConsentProgressAndCountSessions) {
   const auto walked = PlayerPositions(first);
   ASSERT_GE(walked.size(), 3u);
   EXPECT_NE(walked.front(), walked.back()) << "the joystick did not move the player";
+  // Silent by default, and every play recorded: the level's start sound at both loads (the start
+  // and the restart) and the three scripted clicks, all in "Sounds" at -80 dB.
+  EXPECT_THAT(first, HasSubstr("dreeve: sound LevelStart: 2 plays in Sounds at -80 dB\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: sound ButtonClick: 3 plays in Sounds at -80 dB\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: sounds: 5 plays, 0 loops held\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: mixer AudioMixer: Master 0 dB, Master/Music -80 dB, Master/Sounds -80 dB\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: audio source pool: 3 sources, 2 free\n"));
+  EXPECT_TRUE(std::regex_search(first, std::regex("t=25s frame=1500 [^\n]* components=[0-9]+ plays=5 loops=0\n")))
+      << first;
 
   nlohmann::json save = ReadJson("MainSave.save");
   const int firstSessions = ReadJson("PlayerProfile.json")["SessionIndex"].get<int>();
-  EXPECT_GT(firstSessions, 0);
+  // Two per run, as the README says: one at the start, one when the script gives the focus back.
+  EXPECT_EQ(firstSessions, 2);
 
   // Progress the second launch must hand back: a backpack content and one tool fewer.
   Record(save, "Backpack")["Content"] = nlohmann::json::array({{{"MaterialId", "Wood"}, {"Amount", 4}}});

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -7,6 +8,7 @@
 #include "app/dreeve/InputScript.h"
 #include "app/dreeve/Program.h"
 #include "engine/core/Log.h"
+#include "tests/support/TempFolder.h"
 
 namespace dreeve::app {
 namespace {
@@ -31,13 +33,13 @@ TEST_P(CommandLineTest, RejectsBadInputWithExitCode2) {
   EXPECT_THAT(err.str(), HasSubstr(c.message));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CommandLineTest,
-    ::testing::Values(CliCase{{"--bogus"}, 2, "--bogus"}, CliCase{{"--frames", "ten"}, 2, "--frames"},
-                      CliCase{{"--seconds", "-3"}, 2, "--seconds"},
-                      CliCase{{"--seconds", "1", "--frames", "5"}, 2, "excludes"},
-                      CliCase{{"--input", "/no/such/script.json"}, 2, "--input"},
-                      CliCase{{"--frames", "5"}, -1, ""}));
+INSTANTIATE_TEST_SUITE_P(Cases, CommandLineTest,
+                         ::testing::Values(CliCase{{"--bogus"}, 2, "--bogus"},
+                                           CliCase{{"--frames", "ten"}, 2, "--frames"},
+                                           CliCase{{"--seconds", "-3"}, 2, "--seconds"},
+                                           CliCase{{"--seconds", "1", "--frames", "5"}, 2, "excludes"},
+                                           CliCase{{"--input", "/no/such/script.json"}, 2, "--input"},
+                                           CliCase{{"--frames", "5"}, -1, ""}));
 
 struct ScriptCase {
   const char* text;
@@ -113,6 +115,41 @@ TEST(ProgramTest, QuitInTheScriptEndsTheRun) {
   EXPECT_EQ(app::Run(options, out, err), 0) << err.str();
   EXPECT_THAT(out.str(), HasSubstr("ran 90 frames"));
   std::filesystem::remove_all(dir);
+}
+
+/// An output that records the text it held at each flush.
+class FlushRecorder : public std::stringbuf {
+ public:
+  std::vector<std::string> flushed;
+
+ protected:
+  int sync() override {
+    flushed.push_back(str());
+    return 0;
+  }
+};
+
+// The program's output often goes into a pipe, which buffers it whole until the program ends: the
+// line that says gameplay runs (what a launcher or benchmark waits for) is flushed when printed.
+TEST(ProgramTest, TheGameplayLineIsFlushedAsSoonAsItIsPrinted) {
+  Log::SetConsoleEnabled(false);
+  const dreeve::test::TempFolder dir("dreeve-program-flush");
+  std::filesystem::create_directories(dir / "data");
+  std::ofstream(dir / "data" / "Preferences.json") << R"({"PrivacyPolicyAcepted": {"int": 1}})";
+  ProgramOptions options;
+  options.data = (dir / "data").string();
+  options.content = std::string(DREEVE_SOURCE_DIR) + "/content";
+  options.seconds = 2;
+  FlushRecorder buffer;
+  std::ostream out(&buffer);
+  std::ostringstream err;
+  EXPECT_EQ(app::Run(options, out, err), 0) << err.str();
+  const auto first = std::find_if(buffer.flushed.begin(), buffer.flushed.end(), [](const std::string& text) {
+    return text.find("gameplay started") != std::string::npos;
+  });
+  ASSERT_NE(first, buffer.flushed.end()) << "never flushed with the gameplay line: " << buffer.str();
+  EXPECT_TRUE(first->ends_with(" ms after the run began)\n")) << "flushed at its end: " << *first;
+  EXPECT_THAT(*first, ::testing::Not(HasSubstr("dreeve: ran"))) << "flushed before the run ended";
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/content/ContentCatalog.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/TypeRegistry.h"
@@ -24,6 +26,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/UISystem.h"
+#include "game/audio/AudioMixerProvider.h"
+#include "game/audio/SoundContainer.h"
+#include "game/audio/Sounds.h"
+#include "game/foundation/ui/ClickButtonCommandTrigger.h"
+#include "game/foundation/ui/UISounds.h"
 #include "game/game_data/BalanceDataAsset.h"
 #include "game/game_data/ConstantObject.h"
 #include "game/game_data/MaterialObject.h"
@@ -217,6 +224,57 @@ TEST_F(BundledGameContentTest, TheViewsHaveTheirControlsAtTheScriptedPaths) {
   DestroyImmediate(root);
 }
 
+// The mixer the audio service loads, with the two groups and the two volumes it sets, and a
+// container with clips for every fixed sound key.
+TEST_F(BundledGameContentTest, TheMixerHasBothGroupsAndVolumesAndEveryFixedSoundKeyHasClips) {
+  using Audio::AudioMixerProvider;
+  auto* mixer = catalog->LoadAsset<AudioMixer>(AudioMixerProvider::AUDIO_MIXER_KEY);
+  const std::pair<std::string_view, std::string_view> groups[] = {
+      {AudioMixerProvider::AUDIO_MIXER_MUSIC_KEY, AudioMixerProvider::MUSIC_VOLUME_KEY},
+      {AudioMixerProvider::AUDIO_MIXER_SOUNDS_KEY, AudioMixerProvider::SOUND_VOLUME_KEY}};
+  for (const auto& [group, parameter] : groups) {
+    SCOPED_TRACE(std::string(group));
+    AudioMixerGroup* found = mixer->FindMatchingGroup(group);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->name(), group);
+    const auto& parameters = mixer->exposedParameters();
+    const auto it = std::find_if(parameters.begin(), parameters.end(),
+                                 [&](const ExposedParameter& p) { return p.name == parameter; });
+    ASSERT_NE(it, parameters.end()) << parameter;
+    EXPECT_EQ(it->group, found) << parameter << " sets the volume of another group";
+  }
+  catalog->Release(mixer);
+
+  using Audio::Sounds;
+  using TolvarSDK::UISystem::Audio::UISounds;
+  for (std::string_view key : {Sounds::MATERIAL_IN, Sounds::MATERIAL_OUT, Sounds::COLLECT, Sounds::MAIN_THEME_MUSIC,
+                               Sounds::COIN_CHANGE, Sounds::TILE_OPEN, Sounds::CHEST_OPEN, Sounds::CHEST_DROP,
+                               Sounds::TOOL_UPGRADE, UISounds::POPUP_OPEN, UISounds::BUTTON_CLICK}) {
+    SCOPED_TRACE(std::string(key));
+    auto* container = catalog->LoadAsset<Audio::SoundContainer>(key);
+    ASSERT_FALSE(container->AudioClips().empty());
+    for (const auto& clip : container->AudioClips()) EXPECT_TRUE(clip) << "an empty slot";
+    catalog->Release(container);
+  }
+}
+
+// Every button of the views plays the click sound through the UI's click command.
+TEST_F(BundledGameContentTest, EveryButtonOfTheViewsRunsTheClickCommand) {
+  GameObject* root = Holder("UIRoot");
+  for (const char* view : {"PrivacyPolicyPopup", "GameplayHUDScreen"}) {
+    GameObject* instance = catalog->Instantiate(view, root->transform());
+    for (Button* button : instance->GetComponentsInChildren<Button>(true)) {
+      SCOPED_TRACE(std::string(view) + ": " + button->gameObject()->Name());
+      auto* trigger = button->GetComponent<Foundation::ClickButtonCommandTrigger>();
+      ASSERT_NE(trigger, nullptr);
+      ASSERT_EQ(button->authoredOnClick().Calls().size(), 1u);
+      EXPECT_EQ(button->authoredOnClick().Calls()[0].method, "Execute");
+      EXPECT_EQ(button->authoredOnClick().Calls()[0].target.Get(), trigger);
+    }
+  }
+  DestroyImmediate(root);
+}
+
 TEST_F(BundledGameContentTest, TheLevelWakesOnAWalkableFloorAndArmsItsAutoSave) {
   Scene* scene = catalog->LoadScene("TestScene_Creative");
   ASSERT_NE(scene, nullptr);
@@ -295,6 +353,17 @@ TEST_F(BundledGameContentTest, TheGameStartsFromTheBootSceneIntoGameplayAndPlays
     Step(dt, 30);
     EXPECT_EQ(GameObject::Find("UIRoot/GameplayHUDScreen"), hud);
     EXPECT_TRUE(GameObject::Find("Player")->GetComponent<NavMeshAgent>()->isOnNavMesh());
+
+    // Silent by default, every play recorded: the accept and restart clicks, and the level's start
+    // sound at each of its two loads, all in the group "Sounds" at -80 dB.
+    std::vector<std::string> clips;
+    for (const AudioPlay& play : engine->System<AudioSystem>().Plays()) {
+      clips.push_back(play.clip);
+      EXPECT_EQ(play.group, "Sounds") << play.clip;
+      EXPECT_FLOAT_EQ(play.groupVolume, -80.f) << play.clip;
+    }
+    EXPECT_EQ(clips,
+              (std::vector<std::string>{"Clip_ButtonClick", "Clip_LevelStart", "Clip_ButtonClick", "Clip_LevelStart"}));
 
     for (const LogEntry& entry : log.Entries()) EXPECT_NE(entry.level, LogLevel::Error) << entry.message;
     engine->NotifyQuit();

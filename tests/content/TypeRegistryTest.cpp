@@ -39,6 +39,12 @@ class Door : public Component {
   AuthoredEvent<int> onCount;
 };
 
+// A component type that takes part in the late update only.
+class Lamp : public Component {
+ protected:
+  void LateUpdate() override {}
+};
+
 TypeRegistry& Registry() {
   static TypeRegistry registry;
   static bool made = [] {
@@ -63,6 +69,7 @@ TypeRegistry& Registry() {
         .Field("onCount", &Door::onCount)
         .Method("Open", &Door::Open)
         .Method("SetSpeed", &Door::SetSpeed);
+    registry.RegisterComponent<Lamp>("Lamp");
     return true;
   }();
   (void)made;
@@ -88,6 +95,11 @@ TEST(TypeRegistryTest, ReadsEveryValueKindAndKeepsDefaults) {
   EXPECT_EQ(w.offset, Vector3(1, 2, 3));
   EXPECT_EQ(w.tint, (Color{0.5f, 0.5f, 0.5f, 1}));
   EXPECT_EQ(w.flags, (std::vector<bool>{true, false}));
+}
+
+TEST(TypeRegistryTest, ComponentFactoriesMakeComponentsThatTakePartOnlyInTheirTypesPhases) {
+  EXPECT_EQ(Registry().Find("Lamp")->makeComponent()->Phases(), PhaseBit(FramePhase::LateUpdate));
+  EXPECT_EQ(Registry().Find("Door")->makeComponent()->Phases(), 0);
 }
 
 }  // namespace

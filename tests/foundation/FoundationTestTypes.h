@@ -40,6 +40,14 @@ class RecordingAudio final : public ::Audio::IAudioService {
   void PlaySoundLooped(const std::string& id) override { played.push_back("loop:" + id); }
   void PlaySoundLooped(const std::string& id, const std::string&) override { played.push_back("loop:" + id); }
   void StopPlayedLoopedSound(const std::string& id) override { played.push_back("stop:" + id); }
+  void PlaySoundOneShot(::Audio::ISoundContainer* container) override {
+    played.push_back(container != nullptr ? container->Key() : "(none)");
+  }
+  void PlaySoundOneShot(::Audio::ISoundContainer* container, const std::string& group) override {
+    played.push_back((container != nullptr ? container->Key() : "(none)") + "@" + group);
+  }
+  void PlaySoundLooped(const std::string& id, const dreeve::Object&) override { played.push_back("loop:" + id); }
+  void StopPlayedLoopedSound(const std::string& id, const dreeve::Object&) override { played.push_back("stop:" + id); }
   std::vector<std::string> played;
 };
 

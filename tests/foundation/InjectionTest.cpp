@@ -182,6 +182,36 @@ TEST_F(InjectionTest, LifetimeControllerOwnsAtMostOneInstance) {
   EXPECT_EQ(catalog->InstanceCount(), 0u);
 }
 
+TEST_F(InjectionTest, LifetimeControllerReleasesAnInstanceOvertakenByDestroyAndCreate) {
+  AssetReferenceLifetimeController controller(dreeve::AssetReference("Leaf"));
+  auto first = controller.Create(dreeve::Vector3(0.f), dreeve::Math::Identity(), nullptr);
+  controller.Destroy();
+  auto second = controller.Create(dreeve::Vector3(1.f), dreeve::Math::Identity(), nullptr);
+  Step(0.25f, 2);
+  ASSERT_TRUE(first.IsCompleted());
+  ASSERT_TRUE(second.IsCompleted());
+  ASSERT_NE(controller.Instance(), nullptr);
+  EXPECT_EQ(controller.Instance()->transform()->Position(), dreeve::Vector3(1.f));  // the second asked
+  EXPECT_EQ(catalog->InstanceCount(), 1u) << "the first instance arrived after it was let go";
+  controller.Destroy();
+  Step(0.25f);
+  EXPECT_EQ(catalog->InstanceCount(), 0u);
+
+  // The same when the earlier request fails: the later one is not called off by it.
+  AssetReferenceLifetimeController missing(dreeve::AssetReference("NoSuchTemplate"));
+  auto failing = missing.Create(dreeve::Vector3(0.f), dreeve::Math::Identity(), nullptr);
+  missing.Destroy();
+  missing.assetReference = dreeve::AssetReference("Leaf");
+  auto later = missing.Create(dreeve::Vector3(0.f), dreeve::Math::Identity(), nullptr);
+  Step(0.25f, 2);
+  EXPECT_TRUE(failing.IsFaulted());
+  ASSERT_TRUE(later.IsCompleted());
+  EXPECT_NE(missing.Instance(), nullptr);
+  auto again = missing.Create(dreeve::Vector3(0.f), dreeve::Math::Identity(), nullptr);
+  EXPECT_TRUE(again.IsCompleted());
+  EXPECT_EQ(catalog->InstanceCount(), 1u);
+}
+
 TEST_F(InjectionTest, LifetimeControllerMayGoWhileItsInstanceIsOnItsWay) {
   auto controller = std::make_unique<AssetReferenceLifetimeController>(dreeve::AssetReference("Leaf"));
   auto pending = controller->Create(dreeve::Vector3(0.f), dreeve::Math::Identity(), nullptr);

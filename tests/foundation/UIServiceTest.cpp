@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/di/ContainerBuilder.h"
+#include "engine/tasks/Scheduler.h"
 #include "engine/ui/Canvas.h"
 #include "game/foundation/commands/AddressableCommandDataBase.h"
 #include "game/foundation/commands/CommandRunner.h"
@@ -158,6 +159,62 @@ TEST_F(UIServiceTest, DisposeDestroysTheRootWithTheViews) {
   Step(0.25f);
   EXPECT_FALSE(root);
   EXPECT_FALSE(view);
+}
+
+/// A factory whose creations finish whatever became of the service that asked (unlike the
+/// injecting factories, which cancel their waits when disposed): a frame later it makes the view
+/// with the real factory, at once.
+class FactoryThatFinishes final : public IUIFactory {
+ public:
+  explicit FactoryThatFinishes(UIFactory& inner) : inner(inner) {}
+  using IUIFactory::CreatePopup;
+  using IUIFactory::CreatePopupAsync;
+  using IUIFactory::CreateScreen;
+  using IUIFactory::CreateScreenAsync;
+  dreeve::Task<UIScreen*> CreateScreenAsync(UIViewType type, dreeve::Transform* parent) override {
+    const dreeve::Ref<dreeve::Transform> under(parent);
+    co_await dreeve::NextFrame();
+    co_return inner.CreateScreen(type, under.Get());
+  }
+  UIScreen* CreateScreen(UIViewType type, dreeve::Transform* parent) override {
+    return inner.CreateScreen(type, parent);
+  }
+  dreeve::Task<UIPopup*> CreatePopupAsync(UIViewType type, dreeve::Transform* parent) override {
+    const dreeve::Ref<dreeve::Transform> under(parent);
+    co_await dreeve::NextFrame();
+    co_return inner.CreatePopup(type, under.Get());
+  }
+  UIPopup* CreatePopup(UIViewType type, dreeve::Transform* parent) override { return inner.CreatePopup(type, parent); }
+
+ private:
+  UIFactory& inner;
+};
+
+TEST_F(UIServiceTest, AShowWaitingOnItsFactoryEndsCanceledWhenTheServiceGoes) {
+  FactoryThatFinishes finishing(*factory);
+  auto other = std::make_unique<UIService>(finishing);
+  auto screen = other->ShowScreenAsync<TestScreenA>();
+  auto popup = other->ShowPopupAsync<TestPopupP>();
+  ASSERT_FALSE(screen.IsCompleted());
+  ASSERT_FALSE(popup.IsCompleted());
+  other->Dispose();  // as its container does: disposed, then deleted
+  other.reset();
+  Step(0.25f, 2);
+  EXPECT_EQ(screen.Status(), dreeve::TaskStatus::Canceled);
+  EXPECT_EQ(popup.Status(), dreeve::TaskStatus::Canceled);
+  EXPECT_EQ(factory->Instances().size(), 2u);  // the views came and stay with the factory
+}
+
+TEST_F(UIServiceTest, AShowPopupCommandThatWentWhileThePopupLoadedPlaysNothing) {
+  auto command = std::make_unique<ShowPopupCommand<TestPopupP>>();
+  command->uiService = service;
+  command->audioService = &audio;
+  auto task = command->ExecuteAsync();
+  command.reset();
+  Step(0.25f);
+  EXPECT_EQ(task.Status(), dreeve::TaskStatus::Canceled);
+  EXPECT_NE(service->ShowPopupAsync<TestPopupP>().GetResult(), nullptr);  // the show itself went through
+  EXPECT_TRUE(audio.played.empty());
 }
 
 TEST_F(UIServiceTest, UICommandsShowHideAndPlayTheirSounds) {

@@ -113,16 +113,60 @@ TEST_F(BalanceLoaderTest, LoadsTheLabelledAssetsInCatalogOrderWithReferencesByKe
 }
 
 TEST_F(BalanceLoaderTest, ReloadingEmptiesTheStoreFirst) {
+  Write("constants.json", R"({"type": "ConstantObjectAsset", "value": {"Id": "Constants"}})");
   Write("coin.json", R"({"type": "MaterialObjectAsset", "value": {"Id": "Coin"}})");
-  Catalog({{"Coin", "coin.json", R"(["Balance"])"}});
+  Catalog({{"Constants", "constants.json", R"(["Balance"])"}, {"Coin", "coin.json", R"(["Balance"])"}});
   auto stray = std::make_unique<MaterialObjectAsset>();
   stray->SetId("Stray");
   store->AddAsset(stray.get());
   Load();
   EXPECT_FALSE(store->HasObject<MaterialObject>("Stray"));
   Load();
-  EXPECT_EQ(store->Assets().size(), 1u);
+  EXPECT_EQ(store->Assets().size(), 2u);
   EXPECT_EQ(logs.Count(dreeve::LogLevel::Warning), 0);
+}
+
+// The game cannot start without its constants (the backpack's capacity, a piece's lifetime): a
+// balance without them is bad content, named at the load that met it.
+TEST_F(BalanceLoaderTest, ABalanceWithoutItsConstantsRecordFailsTheLoadNamingWhereItIsMissing) {
+  struct Case {
+    const char* what;
+    std::vector<std::tuple<std::string, std::string, std::string>> entries;
+    std::string file;
+    std::string path;
+  };
+  Write("coin.json", R"({"type": "MaterialObjectAsset", "value": {"Id": "Coin"}})");
+  Write("unlabelled.json", R"({"type": "ConstantObjectAsset", "value": {"Id": "Constants"}})");
+  Write("impostor.json", R"({"type": "MaterialObjectAsset", "value": {"Id": "Constants"}})");
+  const Case cases[] = {
+      {"none at all", {{"Coin", "coin.json", R"(["Balance"])"}}, "catalog.json", "entries"},
+      {"one without the label",
+       {{"Coin", "coin.json", R"(["Balance"])"}, {"Constants", "unlabelled.json", "[]"}},
+       "catalog.json",
+       "entries"},
+      {"another kind of record under its id",
+       {{"Coin", "coin.json", R"(["Balance"])"}, {"Constants", "impostor.json", R"(["Balance"])"}},
+       "impostor.json",
+       "value.Id"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Catalog(c.entries);
+    GameData::AddressableBalanceLoaderByLabel loader("Balance", *store);
+    auto task = loader.LoadBalanceAsync();
+    for (int i = 0; i < 5 && !task.IsCompleted(); ++i) Step(0.125f);
+    ASSERT_TRUE(task.IsFaulted());
+    try {
+      (void)task.GetResult();
+      ADD_FAILURE() << "no error";
+    } catch (const dreeve::ContentError& e) {
+      EXPECT_EQ(e.File(), c.file);
+      EXPECT_EQ(e.Path(), c.path);
+      EXPECT_NE(e.Message().find("\"Constants\""), std::string::npos) << e.what();
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << "not a content error: " << e.what();
+    }
+  }
 }
 
 TEST_F(BalanceLoaderTest, BadContentFailsTheLoadNamingTheFileAndField) {

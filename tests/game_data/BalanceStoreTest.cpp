@@ -150,8 +150,14 @@ TEST(UpgradeChain, PricesAndTemplatesByStage) {
     std::optional<std::string> prefab;
   };
   const Case cases[] = {
-      {0, true, true, "Stage0"},       {1, true, true, std::nullopt},    {2, false, true, "Stage2"},
-      {3, false, false, std::nullopt}, {-1, false, false, std::nullopt}, {-1000, false, false, std::nullopt},
+      {0, true, true, "Stage0"},
+      {1, true, true, std::nullopt},
+      {2, false, true, "Stage2"},
+      // Below 0 there is no price and no template, but the level is still at most the number of
+      // prices, so an upgrade is allowed as the rule reads.
+      {3, false, false, std::nullopt},
+      {-1, false, true, std::nullopt},
+      {-1000, false, true, std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stage);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/Log.h"
 #include "game/game_data/BalanceAsset.h"
 #include "game/game_data/ConstantObject.h"
@@ -53,7 +55,7 @@ class BackpackTest : public ::testing::Test {
   }
 
   ConstantObjectAsset constants;
-  MaterialObjectAsset wood, stone, coin;
+  MaterialObjectAsset wood, stone, coin, heavy;
   std::shared_ptr<GameData::BalanceAsset> balance = std::make_shared<GameData::BalanceAsset>();
   std::shared_ptr<SaveLoad::ProgressService> progress = std::make_shared<SaveLoad::ProgressService>();
   std::unique_ptr<Mining::BackpackService> backpack;
@@ -144,11 +146,123 @@ TEST_F(BackpackTest, RegistersAsBackpackAndSavesItsContent) {
   EXPECT_TRUE(progress->GetAllStateObjects().empty());
 }
 
-TEST_F(BackpackTest, AMaterialTheBalanceLacksWeighsNothingAndIsLogged) {
+TEST_F(BackpackTest, AMaterialTheBalanceLacksWeighsNothingAndIsLoggedOnce) {
   dreeve::LogCapture logs;
   backpack->AddMaterials({"Ruby", 2});
   EXPECT_EQ(backpack->SpaceOccupied(), 0);
+  EXPECT_TRUE(backpack->IsSpaceAvailable({"Ruby", 1}));
+  backpack->RemoveMaterials({"Ruby", 1});
+  backpack->AddMaterials({"Opal", 1});
+  Adopt({{"Ruby", 3}});
   EXPECT_EQ(logs.Count(dreeve::LogLevel::Error, "Material 'Ruby' is not in the balance"), 1);
+  EXPECT_EQ(logs.Count(dreeve::LogLevel::Error, "Material 'Opal' is not in the balance"), 1);
+}
+
+TEST_F(BackpackTest, AddingNoUnitsOrFewerIsRefusedWithAWarningNamingTheMaterial) {
+  backpack->AddMaterials({"Wood", 2});
+  events.clear();
+  dreeve::LogCapture logs;
+  for (int amount : {0, -1, std::numeric_limits<int>::min()}) {
+    SCOPED_TRACE(amount);
+    logs.Clear();
+    backpack->AddMaterials({"Wood", amount});
+    backpack->AddMaterials({"Stone", amount});
+    EXPECT_EQ(logs.Count(dreeve::LogLevel::Warning, "'Wood'"), 1);
+    EXPECT_EQ(logs.Count(dreeve::LogLevel::Warning, "'Stone'"), 1);
+  }
+  EXPECT_TRUE(events.empty());
+  EXPECT_EQ(backpack->Content(), (std::map<std::string, int>{{"Wood", 2}}));
+  EXPECT_EQ(backpack->SpaceOccupied(), 2);
+}
+
+TEST_F(BackpackTest, RemovingANegativeAmountChangesNothing) {
+  backpack->AddMaterials({"Wood", 2});
+  events.clear();
+  backpack->RemoveMaterials({"Wood", -5});
+  EXPECT_TRUE(events.empty());
+  EXPECT_EQ(backpack->Content().at("Wood"), 2);
+  EXPECT_EQ(backpack->SpaceOccupied(), 2);
+}
+
+TEST_F(BackpackTest, CountsAndWeightsNeverOverflow) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  AddMaterial(heavy, "Lead", kMax);
+  // Units are kept at the most an int holds; what they weigh is summed wider and read saturated.
+  backpack->AddMaterials({"Wood", kMax});
+  backpack->AddMaterials({"Wood", 1});
+  EXPECT_EQ(backpack->Content().at("Wood"), kMax);
+  EXPECT_EQ(backpack->SpaceOccupied(), kMax);
+  backpack->AddMaterials({"Lead", kMax});
+  EXPECT_EQ(backpack->SpaceOccupied(), kMax);
+  EXPECT_FALSE(backpack->IsSpaceAvailable({"Lead", kMax}));
+  EXPECT_FALSE(backpack->IsSpaceAvailable({"Wood", 1}));
+  backpack->RemoveMaterials({"Lead", kMax});
+  EXPECT_EQ(backpack->SpaceOccupied(), kMax);  // the wood alone
+  backpack->RemoveMaterials({"Wood", kMax});
+  EXPECT_EQ(backpack->SpaceOccupied(), 0);
+
+  // The capacity of the highest level is read saturated, and the level stops there.
+  Adopt({}, kMax);
+  EXPECT_EQ(backpack->SpaceMax(), kMax);
+  EXPECT_TRUE(backpack->IsSpaceAvailable({"Wood", kMax}));
+  backpack->UpgradeLevel();
+  EXPECT_EQ(backpack->Level(), kMax);
+}
+
+/// Saved records a player or another build may leave: each is adopted without overflow, keeping
+/// what is valid and skipping (with a warning naming it) what the backpack cannot hold.
+TEST_F(BackpackTest, AHostileRecordIsAdoptedKeepingWhatIsValid) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  struct Case {
+    const char* what;
+    int level;
+    std::vector<MaterialStack> content;
+    int expectedLevel;
+    std::map<std::string, int> expectedContent;
+    int expectedSpace;
+    std::vector<std::string> warned;
+  };
+  const Case cases[] = {
+      {"the lowest level", kMin, {{"Wood", 2}}, 1, {{"Wood", 2}}, 2, {"level -2147483648"}},
+      {"level 0", 0, {}, 1, {}, 0, {"level 0"}},
+      {"the highest level", kMax, {}, kMax, {}, 0, {}},
+      {"two stacks that add up beyond an int", 1, {{"Wood", kMax}, {"Wood", 1}}, 1, {{"Wood", kMax}}, kMax, {"'Wood'"}},
+      {"negative and empty stacks",
+       2,
+       {{"Stone", -3}, {"Wood", 4}, {"Stone", 0}, {"Coin", kMin}},
+       2,
+       {{"Wood", 4}},
+       4,
+       {"'Stone' with -3", "'Stone' with 0", "'Coin' with -2147483648"}},
+      {"a negative stack after a valid one of its material",
+       1,
+       {{"Stone", 2}, {"Stone", -2}},
+       1,
+       {{"Stone", 2}},
+       6,
+       {"'Stone' with -2"}},
+      {"a weight times units beyond an int", 1, {{"Stone", kMax}}, 1, {{"Stone", kMax}}, kMax, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dreeve::LogCapture logs;
+    Adopt(c.content, c.level);
+    EXPECT_EQ(backpack->Level(), c.expectedLevel);
+    EXPECT_EQ(backpack->Content(), c.expectedContent);
+    EXPECT_EQ(backpack->SpaceOccupied(), c.expectedSpace);
+    EXPECT_GE(backpack->SpaceMax(), 0);
+    for (const std::string& name : c.warned) EXPECT_EQ(logs.Count(dreeve::LogLevel::Warning, name), 1) << name;
+    EXPECT_EQ(logs.Count(dreeve::LogLevel::Warning), static_cast<int>(c.warned.size()));
+
+    // What is written back is what was adopted: nothing negative, no level below 1.
+    auto saved = std::dynamic_pointer_cast<BackpackStateData>(backpack->GetState());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->Level, c.expectedLevel);
+    std::map<std::string, int> written;
+    for (const auto& s : saved->Content) written[s.MaterialId] += s.Amount;
+    EXPECT_EQ(written, c.expectedContent);
+  }
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ TEST_F(CharacterCoreTest, InitializeRefillsWithoutARestoreAndADeathSwitchesTheBo
   int restores = 0;
   auto counter = health->OnHealthReseted().Subscribe([&] { ++restores; });
   state->Initialize(health);
-  state->Initialize(health);  // the brain initialises the same model again on each injection
+  state->Initialize(health);  // the same model again: listened to once
   EXPECT_EQ(restores, 2);
   EXPECT_FALSE(state->IsDead());
   EXPECT_EQ(state->HealthBehaviour(), health);
@@ -107,6 +107,36 @@ TEST_F(CharacterCoreTest, InitializeRefillsWithoutARestoreAndADeathSwitchesTheBo
   EXPECT_EQ(damagedCount, 3);
   EXPECT_EQ(diedCount, 1);
   EXPECT_EQ(health->CurrentHp(), 0);
+}
+
+TEST_F(CharacterCoreTest, ACharacterWithoutHitPointsIsDead) {
+  state->Initialize(std::make_shared<CommonHealthBehaviour>(0));
+  EXPECT_TRUE(state->IsDead());
+}
+
+TEST_F(CharacterCoreTest, AnEarlierModelKeepsItsListenersAfterAnotherIsAttached) {
+  auto first = health;
+  auto second = std::make_shared<CommonHealthBehaviour>(10);
+  state->Initialize(first);
+  state->Initialize(second);
+  EXPECT_EQ(state->HealthBehaviour(), second);
+  Step(1.f);
+
+  // The first model is no longer the state's, but its death still reaches the state.
+  first->Damage(10);
+  EXPECT_EQ(diedCount, 1);
+  EXPECT_FALSE(state->IsDead()) << "the state's own model is full";
+  EXPECT_FALSE(collider->enabled());
+  second->Damage(10);
+  EXPECT_EQ(diedCount, 2);
+
+  // Once the state is gone, neither model reaches it.
+  dreeve::DestroyImmediate(body);
+  first->ReinitHp();
+  first->Damage(10);
+  second->ReinitHp();
+  second->Damage(10);
+  EXPECT_EQ(diedCount, 2);
 }
 
 TEST_F(CharacterCoreTest, RestoreWaitsAtLeastTheMinimumDelayThenSwitchesTheBodyOn) {

@@ -102,6 +102,21 @@ TEST(CommonHealthBehaviourTest, StartsEmptyAndRefillRaisesOnlyTheReset) {
   EXPECT_EQ(recorder.events.size(), 3u);
 }
 
+TEST(CommonHealthBehaviourTest, AModelWithoutHitPointsReadsZeroPercentNeverNaN) {
+  for (int maxHp : {0, -5}) {
+    SCOPED_TRACE(maxHp);
+    CommonHealthBehaviour health(maxHp);
+    health.ReinitHp();
+    EXPECT_EQ(health.CurrentHp(), 0);
+    EXPECT_EQ(health.CurrentPercent(), 0.0f);
+  }
+  // A maximum taken away from a model with hit points left: nothing to be a share of.
+  CommonHealthBehaviour health(10);
+  health.ReinitHp();
+  health.SetMaxHp(0);
+  EXPECT_EQ(health.CurrentPercent(), 0.0f);
+}
+
 TEST(CommonHealthBehaviourTest, FallToZeroIsJudgedAfterTheChangeListenersRan) {
   CommonHealthBehaviour health(10);
   health.ReinitHp();

@@ -99,6 +99,39 @@ TEST(ProgressService, APriorityOrdersTheOwnersByType) {
   EXPECT_EQ(sets, (std::vector<std::string>{"High:Set", "Plain:Set", "Low:Set"}));
 }
 
+// Absent owners sort as an owner without a priority: the order stays a strict weak ordering,
+// which the sort needs (an absent owner "equal" to everything made High and Low equal through it).
+TEST(LoadPriorityByType, AbsentOwnersSortAsPriorityZeroAndTheOthersStillInOrder) {
+  struct Low final : RecordingOwner {
+    using RecordingOwner::RecordingOwner;
+  };
+  struct High final : RecordingOwner {
+    using RecordingOwner::RecordingOwner;
+  };
+  std::vector<std::string> log;
+  Low low("Low", log, Backpack);
+  High high("High", log, Backpack);
+  RecordingOwner plain("Plain", log, Backpack);
+  LoadPriorityByType priority;
+  priority.AddPriority<High>(5);
+  priority.AddPriority<Low>(-1);
+  std::vector<IHaveState*> owners = {nullptr, &low, nullptr, &high};
+  priority.SortByPriority(owners);
+  EXPECT_EQ(owners, (std::vector<IHaveState*>{&high, nullptr, nullptr, &low}));
+
+  // Long enough for the sort's partitioning, which trusts the comparator not to run past the ends.
+  std::vector<IHaveState*> many;
+  for (int i = 0; i < 40; ++i)
+    many.push_back(i % 3 == 0 ? nullptr : i % 3 == 1 ? static_cast<IHaveState*>(&low) : &high);
+  many.push_back(&plain);
+  priority.SortByPriority(many);
+  ASSERT_EQ(many.size(), 41u);
+  for (std::size_t i = 0; i < many.size(); ++i) {
+    const int expected = i < 13 ? 5 : i < 28 ? 0 : -1;
+    EXPECT_EQ(priority.PriorityOf(many[i]), expected) << i;
+  }
+}
+
 // A save collects every owner's record in one loop: an owner that fails, whatever it throws, keeps
 // the record it last gave and must not stop the others.
 TEST(ProgressService, AnOwnerThatThrowsKeepsItsLastRecordAndTheOthersAreCollected) {

@@ -10,6 +10,7 @@
 #include "game/save_load/LocalFileManagementProvider.h"
 #include "game/save_load/ProgressService.h"
 #include "game/save_load/SaveLoadService.h"
+#include "game/save_load/SingleFileFilter.h"
 #include "game/save_load/records/BackpackStateData.h"
 #include "game/save_load/records/ChestSpawnerData.h"
 #include "game/save_load/records/PlayerEquipmentStateData.h"
@@ -140,11 +141,56 @@ TEST_F(SaveLoadServiceTest, AnUnreadableFileResetsTheProgressAndTheLoadGoesOn) {
     Load();
     EXPECT_EQ(logs.Count(dreeve::LogLevel::Error, "Level_B.save"), 1);
     EXPECT_EQ(logs.Count(dreeve::LogLevel::Info, "Reseting progress"), 1);
-    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"PlayerProfile.json", "notes.txt"}));
+    // Every save file is out of the game's reach, kept under a name that is never read back.
+    EXPECT_EQ(folder.Names(),
+              (std::vector<std::string>{"Level_A.save.unreadable", "Level_B.save.unreadable",
+                                        "MainSave.save.unreadable", "PlayerProfile.json", "notes.txt"}));
+    EXPECT_EQ(filter->GetAllFilesToRead(), std::vector<std::string>{});
+    EXPECT_EQ(folder.Read("Level_B.save.unreadable"), text);
+    EXPECT_EQ(folder.Read("MainSave.save.unreadable"), BackpackFile(5));
     EXPECT_EQ(folder.Read("PlayerProfile.json"), R"({"UserId": "u1"})");
+    for (const char* kept : {"Level_A.save.unreadable", "Level_B.save.unreadable", "MainSave.save.unreadable"})
+      EXPECT_EQ(logs.Count(dreeve::LogLevel::Warning, folder.File(kept)), 1) << kept;
     ASSERT_EQ(backpack->received.size(), 1u);
     EXPECT_EQ(std::dynamic_pointer_cast<BackpackStateData>(backpack->received[0])->Level, 4);
+    for (const char* kept : {"Level_A.save.unreadable", "Level_B.save.unreadable", "MainSave.save.unreadable"})
+      std::filesystem::remove(folder.File(kept));
   }
+}
+
+TEST_F(SaveLoadServiceTest, TheFilesOfTheLastResetAreKeptAndThoseOfTheOneBeforeReplaced) {
+  folder.Write("MainSave.save", "{ first damage");
+  auto backpack = Backpack();
+  progress->RegisterHaveStateObject("Backpack", backpack.get());
+  Load();
+  EXPECT_EQ(folder.Read("MainSave.save.unreadable"), "{ first damage");
+
+  // The next launch reads nothing kept, writes a save, and that save is damaged again.
+  ProgressService next;
+  SaveLoadService again(next, json, storage, *filter);
+  auto backpackAgain = Backpack();
+  next.RegisterHaveStateObject("Backpack", backpackAgain.get());
+  auto load = again.LoadProgressAsync(nullptr);
+  ASSERT_TRUE(load.IsCompleted());
+  load.GetResult();
+  EXPECT_EQ(logs.Count(dreeve::LogLevel::Info, "Reseting progress"), 1);
+  ASSERT_EQ(backpackAgain->received.size(), 1u);
+  EXPECT_EQ(log.back(), "Backpack:Set");
+  folder.Write("MainSave.save", "{ second damage");
+  auto third = service->LoadProgressAsync(nullptr);
+  ASSERT_TRUE(third.IsCompleted());
+  EXPECT_EQ(folder.Read("MainSave.save.unreadable"), "{ second damage");
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"MainSave.save.unreadable"}));
+}
+
+TEST_F(SaveLoadServiceTest, TheSingleFileFilterKeepsItsFileTooAndMissesNothingWithoutOne) {
+  PersistentDataPathSingleFileFilter single(folder.Path());
+  folder.Write("saveFile.json", "{");
+  single.DeleteAllFiles();
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"saveFile.json.unreadable"}));
+  EXPECT_EQ(folder.Read("saveFile.json.unreadable"), "{");
+  single.DeleteAllFiles();  // nothing to keep
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"saveFile.json.unreadable"}));
 }
 
 TEST_F(SaveLoadServiceTest, AMaterialTheBalanceNoLongerHasTakesTheResetPath) {
@@ -157,6 +203,7 @@ TEST_F(SaveLoadServiceTest, AMaterialTheBalanceNoLongerHasTakesTheResetPath) {
   Load();
   EXPECT_TRUE(logs.Contains("material 'Coin' is not in the balance"));
   EXPECT_FALSE(folder.Exists("MainSave.save"));
+  EXPECT_EQ(folder.Read("MainSave.save.unreadable"), Fixture("MainSave.save"));
   EXPECT_EQ(log, (std::vector<std::string>{"Backpack:Init", "Backpack:Get", "Backpack:Set"}));
 }
 

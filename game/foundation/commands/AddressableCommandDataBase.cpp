@@ -13,6 +13,7 @@ AddressableCommandDataBase::~AddressableCommandDataBase() {
 }
 
 dreeve::Task<> AddressableCommandDataBase::LoadAllCommandAssets() {
+  co_await dreeve::BindTo(lifetime);
   auto operation = dreeve::ContentCatalog::Current().LoadAssetsAsync<CommandDataAsset>(std::string(COMMAND_LABEL));
   loadAllCommandsOperation = operation;
   loadedAssets.clear();  // an earlier load is replaced, not released

@@ -5,6 +5,7 @@
 
 #include "engine/content/AsyncOperation.h"
 #include "engine/core/Event.h"
+#include "engine/core/Lifetime.h"
 #include "engine/di/IDisposable.h"
 #include "game/foundation/commands/CommandDataAsset.h"
 #include "game/foundation/commands/ICommandAssetDataBase.h"
@@ -29,7 +30,9 @@ class AddressableCommandDataBase final : public ICommandAssetDataBase, public dr
   /// order, so a repeated load leaves one entry per asset. A failed load (bad content, which the
   /// catalog logs with its file and field) leaves the list unchanged. Either way
   /// `OnCommandsLoaded` is raised after; an exception of a subscriber fails the task. The handle
-  /// of an earlier load is replaced, not released (its assets stay loaded).
+  /// of an earlier load is replaced, not released (its assets stay loaded). When the database is
+  /// destroyed during the load, the task ends as cancelled and nothing is raised (the assets that
+  /// arrive stay loaded until the catalog closes).
   dreeve::Task<> LoadAllCommandAssets() override;
   [[nodiscard]] dreeve::Subscription SubscribeOnCommandsLoaded(std::function<void()> handler) override {
     return OnCommandsLoaded.Subscribe(std::move(handler));
@@ -45,6 +48,7 @@ class AddressableCommandDataBase final : public ICommandAssetDataBase, public dr
   dreeve::AsyncOperation<std::vector<CommandDataAsset*>> loadAllCommandsOperation;
   // What the latest successful load holds, as handles: released on disposal when still loaded.
   std::vector<dreeve::Ref<dreeve::Asset>> loadedAssets;
+  dreeve::Lifetime lifetime;  // last: a load bound to it ends before the members go
 };
 
 }  // namespace TolvarGames::Command::Assets

@@ -28,6 +28,7 @@ dreeve::Task<dreeve::GameObject*> AssetProviderService::InstantiateAsyncObject(s
 
 dreeve::Task<dreeve::GameObject*> AssetProviderService::InstantiateAsyncObjectInjectable(std::string path,
                                                                                          dreeve::Vector3 at) {
+  co_await dreeve::BindTo(GetLifetime());  // the container it injects with goes with the service
   dreeve::GameObject* instance = co_await Catalog().InstantiateAsync(std::move(path), at, dreeve::Math::Identity());
   if (instance != nullptr) diContainer.InjectInjectables(*instance);
   co_return instance;

@@ -6,7 +6,9 @@
 namespace Foundation {
 
 /// The global asset provider over the current engine's content catalog. It injects with the
-/// container it is given (the global one) and keeps no records of what it made.
+/// container it is given (the global one) and keeps no records of what it made. An injecting
+/// instantiation still waiting when the service is destroyed ends as cancelled and injects nothing
+/// (the instance, when it arrives, stays in its scene).
 class AssetProviderService final : public IAssetProvider {
  public:
   /// `diContainer` must outlive the service (it is the container that owns it).

@@ -21,20 +21,23 @@ dreeve::Task<> AssetReferenceLifetimeController::Create(dreeve::Vector3 position
                                                         dreeve::Transform* parent) {
   if (state->isInstanceValid) return dreeve::CompletedTask();
   state->isInstanceValid = true;
-  return CreateInto(state, assetReference, position, rotation, parent);
+  return CreateInto(state, ++state->request, assetReference, position, rotation, parent);
 }
 
-dreeve::Task<> AssetReferenceLifetimeController::CreateInto(std::shared_ptr<State> state,
+dreeve::Task<> AssetReferenceLifetimeController::CreateInto(std::shared_ptr<State> state, std::uint64_t request,
                                                             dreeve::AssetReference reference, dreeve::Vector3 position,
                                                             dreeve::Quaternion rotation, dreeve::Transform* parent) {
+  // A request is current while no Destroy and no later Create came after it; one that is not
+  // must neither keep its instance (the later one owns the slot) nor touch the state.
+  const auto current = [&] { return state->isInstanceValid && state->request == request; };
   dreeve::GameObject* arrived = nullptr;
   try {
     arrived = co_await dreeve::ContentCatalog::Current().InstantiateAsync(reference, position, rotation, parent);
   } catch (...) {
-    state->isInstanceValid = false;
+    if (current()) state->isInstanceValid = false;
     throw;
   }
-  if (!state->isInstanceValid) {
+  if (!current()) {
     ReleaseIfCatalogLives(arrived);
     co_return;
   }

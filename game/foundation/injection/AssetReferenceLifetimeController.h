@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/content/AssetReference.h"
@@ -30,7 +31,9 @@ class AssetReferenceLifetimeController {
 
   /// Instantiates the reference at `position` and `rotation` under `parent` and waits for it, unless
   /// an instance exists or is on its way (then returns at once). When `Destroy` came first, the
-  /// arrived instance is released and `Instance` stays empty. Fails with the catalog's error.
+  /// arrived instance is released and `Instance` is left as it is: empty, or the instance of a
+  /// later `Create`, which an earlier one arriving after it never replaces (nor calls off by
+  /// failing). Fails with the catalog's error.
   dreeve::Task<> Create(dreeve::Vector3 position, dreeve::Quaternion rotation, dreeve::Transform* parent);
   /// Releases the instance (when one exists) and clears it; nothing when there is none.
   void Destroy();
@@ -40,9 +43,12 @@ class AssetReferenceLifetimeController {
   struct State {
     bool isInstanceValid = false;
     dreeve::Ref<dreeve::GameObject> instance;
+    /// Counts the `Create` calls that started a request: only the latest may keep its instance.
+    std::uint64_t request = 0;
   };
-  static dreeve::Task<> CreateInto(std::shared_ptr<State> state, dreeve::AssetReference reference,
-                                   dreeve::Vector3 position, dreeve::Quaternion rotation, dreeve::Transform* parent);
+  static dreeve::Task<> CreateInto(std::shared_ptr<State> state, std::uint64_t request,
+                                   dreeve::AssetReference reference, dreeve::Vector3 position,
+                                   dreeve::Quaternion rotation, dreeve::Transform* parent);
   std::shared_ptr<State> state = std::make_shared<State>();
 };
 

@@ -4,6 +4,7 @@
 
 #include "engine/content/Asset.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Lifetime.h"
 #include "engine/core/Math.h"
 #include "engine/tasks/Task.h"
 
@@ -17,7 +18,10 @@ namespace Foundation {
 /// which it completes): keep a `Ref` to hold one across frames. A key without a template, or a
 /// failed load, fails the asynchronous operations with the catalog's `ContentError`; the
 /// synchronous ones log the error and return null. The templated calls forward to the virtual core.
-class IAssetProvider {
+///
+/// A routine that keeps the provider across a wait holds it as `dreeve::Ref<IAssetProvider>` (the
+/// provider is a global service and may go with its scope while the routine waits).
+class IAssetProvider : public virtual dreeve::LifetimeOwner {
  public:
   virtual ~IAssetProvider() = default;
 

@@ -29,6 +29,7 @@ InstancePool* InstancePoolService::FindPool(const std::string& key) const {
 }
 
 dreeve::Task<InstancePool*> InstancePoolService::CreatePool(std::string key, int capacity) {
+  co_await dreeve::BindTo(lifetime);
   dreeve::Template* source = co_await dreeve::ContentCatalog::Current().LoadAssetAsync<dreeve::Template>(key);
   std::string poolKey = TemplateName(*source);
   poolKeys[key] = poolKey;
@@ -39,6 +40,7 @@ dreeve::Task<InstancePool*> InstancePoolService::CreatePool(std::string key, int
 }
 
 dreeve::Task<dreeve::GameObject*> InstancePoolService::GetAsync(std::string key) {
+  co_await dreeve::BindTo(lifetime);
   InstancePool* pool = FindPool(key);
   if (pool == nullptr) pool = co_await CreatePool(key, START_CAPACITY);
   co_return pool->Get();
@@ -54,6 +56,7 @@ void InstancePoolService::Release(dreeve::GameObject* instance) {
 }
 
 dreeve::Task<> InstancePoolService::Prewarm(std::string key, int amount) {
+  co_await dreeve::BindTo(lifetime);
   if (FindPool(key) != nullptr) co_return;
   InstancePool* pool = co_await CreatePool(key, amount);
   if (amount <= 0) co_return;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Lifetime.h"
 #include "game/foundation/pools/IInstancePoolService.h"
 #include "game/foundation/pools/InstancePool.h"
 
@@ -11,7 +12,9 @@ namespace Foundation {
 
 /// The game's pools: one `InstancePool` per template name (several keys whose templates share a
 /// name share a pool). A template is loaded on a key's first use and stays loaded for the run. A
-/// pool that died with its scene counts as absent and is made anew on next use.
+/// pool that died with its scene counts as absent and is made anew on next use. A `GetAsync` or
+/// `Prewarm` still waiting for its template when the service is destroyed ends as cancelled and
+/// touches nothing of the service.
 class InstancePoolService final : public IInstancePoolService {
  public:
   static constexpr int START_CAPACITY = 10;
@@ -29,6 +32,8 @@ class InstancePoolService final : public IInstancePoolService {
 
   std::map<std::string, std::unique_ptr<InstancePool>, std::less<>> pools;
   std::map<std::string, std::string, std::less<>> poolKeys;  // content key -> pool key
+  // Last: the routines bound to it end before the pools go.
+  dreeve::Lifetime lifetime;
 };
 
 }  // namespace Foundation

@@ -22,6 +22,7 @@ View* UIService::Cached(const ViewMap<View>& map, std::type_index type) {
 }
 
 dreeve::Task<UIScreen*> UIService::ShowScreenAsync(UIViewType type) {
+  co_await dreeve::BindTo(lifetime);
   if (UIScreen* active = activeScreen.Get(); active != nullptr && std::type_index(typeid(*active)) == type.type)
     co_return active;
   UIScreen* screen = Cached(createdScreens, type.type);
@@ -48,6 +49,7 @@ dreeve::Task<> UIService::HideScreenAsync(UIViewType type) {
 }
 
 dreeve::Task<UIPopup*> UIService::ShowPopupAsync(UIViewType type) {
+  co_await dreeve::BindTo(lifetime);
   if (UIPopup* open = Cached(activePopups, type.type)) co_return open;
   UIPopup* popup = Cached(createdPopups, type.type);
   if (popup == nullptr) {

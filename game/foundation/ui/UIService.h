@@ -4,6 +4,7 @@
 #include <typeindex>
 #include <unordered_map>
 
+#include "engine/core/Lifetime.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/di/IDisposable.h"
@@ -17,7 +18,9 @@ namespace Foundation {
 /// disposed. The service learns that a view was hidden only through its own hide calls: a view
 /// that hides itself stays the active screen or an open popup.
 ///
-/// A show whose creation fails ends with that error (nothing cached or shown). Two overlapping
+/// A show whose creation fails ends with that error (nothing cached or shown). A show still
+/// waiting for its view when the service is destroyed ends as cancelled and touches nothing of the
+/// service (the view, if it arrives, stays with the factory). Two overlapping
 /// first shows of one class both create a view; the one completing second fails with
 /// `std::invalid_argument` ("already created") and its view stays under the root, unused.
 class UIService final : public IUIService, public dreeve::IDisposable {
@@ -56,6 +59,7 @@ class UIService final : public IUIService, public dreeve::IDisposable {
   dreeve::Ref<UIScreen> activeScreen;
   ViewMap<UIPopup> createdPopups;
   ViewMap<UIPopup> activePopups;
+  dreeve::Lifetime lifetime;  // last: the shows bound to it end before the maps go
 };
 
 }  // namespace Foundation
