@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Lifetime.h"
+
 namespace dreeve {
 
 struct HttpHeader {
@@ -46,8 +48,9 @@ struct HttpClientSettings {
   std::chrono::milliseconds requestTimeout{15000};
 };
 
-/// Sends HTTP requests without blocking the caller.
-class IHttpClient {
+/// Sends HTTP requests without blocking the caller. Whoever keeps the client across frames holds
+/// it as `Ref<IHttpClient>`: it is a global service and goes with its scope.
+class IHttpClient : public virtual LifetimeOwner {
  public:
   virtual ~IHttpClient() = default;
   /// Starts a POST and returns at once. `completion` runs exactly once with the outcome, on the

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Lifetime.h"
 #include "engine/core/Object.h"
 #include "engine/sdk/SdkTextMap.h"
 
@@ -19,7 +20,8 @@ class IConversionDataListener {
 };
 
 /// The attribution SDK: told who the player is and given the game's events. Main thread only.
-class IAttributionSdk {
+/// Kept across frames as `Ref<IAttributionSdk>` (a global service).
+class IAttributionSdk : public virtual LifetimeOwner {
  public:
   virtual ~IAttributionSdk() = default;
 

@@ -2,10 +2,13 @@
 
 #include <functional>
 
+#include "engine/core/Lifetime.h"
+
 namespace dreeve {
 
-/// The social SDK: initialised once and told of each app activation. Main thread only.
-class ISocialSdk {
+/// The social SDK: initialised once and told of each app activation. Main thread only. Kept
+/// across frames as `Ref<ISocialSdk>` (a global service).
+class ISocialSdk : public virtual LifetimeOwner {
  public:
   virtual ~ISocialSdk() = default;
 

@@ -12,37 +12,43 @@ void AttributionModule::Construct(dreeve::IAttributionSdk& attributionSdk) {
 }
 
 dreeve::Task<> AttributionModule::Initialize(IPlayerProfile& playerProfile) {
-  if (sdk == nullptr) throw std::logic_error("AttributionModule was not injected with its SDK.");
-  sdk->SetDebug(isDebug);
-  sdk->SetCustomerUserId(playerProfile.UserId());
-  sdk->Initialize(devKey, appID, getConversionData ? dreeve::Ref<dreeve::IConversionDataListener>(this) : nullptr);
-  sdk->Start();
+  dreeve::IAttributionSdk* target = sdk.Get();
+  if (target == nullptr) throw std::logic_error("AttributionModule was not injected with its SDK.");
+  target->SetDebug(isDebug);
+  target->SetCustomerUserId(playerProfile.UserId());
+  target->Initialize(devKey, appID, getConversionData ? dreeve::Ref<dreeve::IConversionDataListener>(this) : nullptr);
+  target->Start();
   SetInitialized(true);
   co_return;
 }
 
 void AttributionModule::SendCustomEvent(const std::string& eventName, std::shared_ptr<EventParameters> parameters) {
   ++receivedEventCount;
-  if (sdk == nullptr) return;
-  sdk->SendInAppEvent(eventName, parameters ? parameters->Entries() : dreeve::SdkTextMap{});
+  if (dreeve::IAttributionSdk* target = sdk.Get())
+    target->SendInAppEvent(eventName, parameters ? parameters->Entries() : dreeve::SdkTextMap{});
 }
 
+// The SDK calls these only while it lives; its handle is checked all the same.
 void AttributionModule::OnConversionDataReceived(const std::string& conversionData) {
-  sdk->WriteLog("OnConversionDataReceived: " + conversionData);
-  (void)sdk->ParseCallbackText(conversionData);
+  if (dreeve::IAttributionSdk* target = sdk.Get()) {
+    target->WriteLog("OnConversionDataReceived: " + conversionData);
+    (void)target->ParseCallbackText(conversionData);
+  }
 }
 
 void AttributionModule::OnConversionDataFailed(const std::string& error) {
-  sdk->WriteLog("OnConversionDataFailed: " + error);
+  if (dreeve::IAttributionSdk* target = sdk.Get()) target->WriteLog("OnConversionDataFailed: " + error);
 }
 
 void AttributionModule::OnAppOpenAttributionReceived(const std::string& attributionData) {
-  sdk->WriteLog("OnAppOpenAttributionReceived: " + attributionData);
-  (void)sdk->ParseCallbackText(attributionData);
+  if (dreeve::IAttributionSdk* target = sdk.Get()) {
+    target->WriteLog("OnAppOpenAttributionReceived: " + attributionData);
+    (void)target->ParseCallbackText(attributionData);
+  }
 }
 
 void AttributionModule::OnAppOpenAttributionFailed(const std::string& error) {
-  sdk->WriteLog("OnAppOpenAttributionFailed: " + error);
+  if (dreeve::IAttributionSdk* target = sdk.Get()) target->WriteLog("OnAppOpenAttributionFailed: " + error);
 }
 
 void AttributionModule::RegisterContentTypes(dreeve::TypeRegistry& registry) {

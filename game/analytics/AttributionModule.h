@@ -16,8 +16,8 @@ namespace TolvarGames::Analytics {
 /// player's user id with it (content type "AttributionModule", base "AnalyticModuleComponent").
 /// It is also the SDK's conversion-data listener when `getConversionData` is set: each callback
 /// writes one line to the SDK's log, and the two "received" ones have the SDK parse the text
-/// (the result is not used). Injected (`Construct`) with the SDK, a global service that outlives
-/// the module. Main thread only.
+/// (the result is not used). Injected (`Construct`) with the SDK, a global service it holds by
+/// handle: once the SDK is gone the module passes nothing on. Main thread only.
 class AttributionModule : public AnalyticModuleComponent, public dreeve::IConversionDataListener {
  public:
   /// Authored.
@@ -47,7 +47,7 @@ class AttributionModule : public AnalyticModuleComponent, public dreeve::IConver
   static void RegisterContentTypes(dreeve::TypeRegistry& registry);
 
  private:
-  dreeve::IAttributionSdk* sdk = nullptr;  // a global service, alive longer than the module
+  dreeve::Ref<dreeve::IAttributionSdk> sdk;
   int receivedEventCount = 0;
 };
 

@@ -66,17 +66,21 @@ std::string PermanentProfileEventsFactory::DeviceLanguage(const std::string& eng
 
 dreeve::Task<StrovaAnalyticsEvent> PermanentProfileEventsFactory::GetUpdateProfileEvent(
     IAdIdProvider& adIdProvider, const IPlayerProfile& playerProfile) {
+  // Read before the wait, so that nothing of the profile is touched after it: the values never
+  // change during a launch, and the provider may answer after the scope is gone.
+  const std::string userId = playerProfile.UserId();
+  const std::int64_t registerDate = playerProfile.RegisterDate();
   const AdIdInfo adId = co_await adIdProvider.Provide();
   EventParameters value;
   value.Add(ProfileParameter::PLATFORM, dreeve::Application::platform());
   value.Add(ProfileParameter::VERSION_NAME, dreeve::Application::version());
   value.Add(ProfileParameter::AD_ID, adId.id);
   value.Add(ProfileParameter::APP_NAME, dreeve::Application::productName());
-  value.Add(ProfileParameter::REGISTER_DATE, std::to_string(playerProfile.RegisterDate()));
+  value.Add(ProfileParameter::REGISTER_DATE, std::to_string(registerDate));
   value.Add(ProfileParameter::DEVICE_LANG, DeviceLanguage(dreeve::Application::systemLanguage()));
   value.Add(ProfileParameter::AD_TRACKING_ENABLED, adId.trackingEnabled ? "True" : "False");
-  co_return StrovaAnalyticsEvent(EVENT_NAME, playerProfile.UserId(),
-                                 std::to_string(DateTimeExtensions::UtcMicroSeconds()), std::move(value));
+  co_return StrovaAnalyticsEvent(EVENT_NAME, userId, std::to_string(DateTimeExtensions::UtcMicroSeconds()),
+                                 std::move(value));
 }
 
 }  // namespace TolvarGames::Analytics

@@ -31,8 +31,9 @@ class PermanentProfileEventsFactory {
   /// Awaits the advertising id, then makes "PERMANENT_PROFILE": user id = the profile's, event
   /// time = now (UTC microseconds), value = platform, version, advertising id ("" when none),
   /// product name, register date (milliseconds, decimal), device language and "True"/"False"
-  /// for the provider's tracking flag. No session index. The provider and the profile are global
-  /// services that outlive the task. Main thread; a provider's failure ends the task with it.
+  /// for the provider's tracking flag. No session index. The profile is read before the
+  /// provider's answer is awaited, and neither is touched after it. Main thread; a provider's
+  /// failure ends the task with it.
   static dreeve::Task<StrovaAnalyticsEvent> GetUpdateProfileEvent(IAdIdProvider& adIdProvider,
                                                                   const IPlayerProfile& playerProfile);
 };

@@ -13,14 +13,15 @@ void SocialModule::Construct(dreeve::ISocialSdk& socialSdk) {
 }
 
 dreeve::Task<> SocialModule::Initialize(IPlayerProfile&) {
-  if (sdk == nullptr) throw std::logic_error("SocialModule was not injected with its SDK.");
-  if (sdk->IsInitialized()) {
-    sdk->ReportAppActivation();
+  dreeve::ISocialSdk* target = sdk.Get();
+  if (target == nullptr) throw std::logic_error("SocialModule was not injected with its SDK.");
+  if (target->IsInitialized()) {
+    target->ReportAppActivation();
     co_return;
   }
   // The SDK calls back later; by handle, so that a module destroyed meanwhile is not touched.
   const dreeve::Ref<SocialModule> self(this);
-  sdk->Initialize(
+  target->Initialize(
       [self] {
         if (SocialModule* module = self.Get()) module->OnInitComplete();
       },
@@ -35,8 +36,10 @@ void SocialModule::SendCustomEvent(const std::string&, std::shared_ptr<EventPara
 }
 
 void SocialModule::OnInitComplete() {
-  if (sdk->IsInitialized()) {
-    sdk->ReportAppActivation();
+  dreeve::ISocialSdk* target = sdk.Get();
+  if (target == nullptr) return;
+  if (target->IsInitialized()) {
+    target->ReportAppActivation();
   } else {
     dreeve::Log::Info(INIT_FAILED_LOG);
   }

@@ -14,8 +14,7 @@ namespace TolvarGames::Analytics {
 
 /// The analytics module that initialises the social SDK and reports one app activation per
 /// launch; it forwards no events (content type "SocialModule", base "AnalyticModuleComponent").
-/// Injected (`Construct`) with the SDK, a global service that outlives the module. Main thread
-/// only.
+/// Injected (`Construct`) with the SDK, a global service it holds by handle. Main thread only.
 class SocialModule : public AnalyticModuleComponent {
  public:
   static constexpr const char* INIT_FAILED_LOG = "[Social] Failed to initialise the social SDK";
@@ -41,7 +40,7 @@ class SocialModule : public AnalyticModuleComponent {
   void OnInitComplete();
   void OnHide(bool isGameShown);
 
-  dreeve::ISocialSdk* sdk = nullptr;  // a global service, alive longer than the module
+  dreeve::Ref<dreeve::ISocialSdk> sdk;
   int receivedEventCount = 0;
 };
 

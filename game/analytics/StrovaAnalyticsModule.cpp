@@ -60,7 +60,7 @@ dreeve::Task<> StrovaAnalyticsModule::Initialize(IPlayerProfile& playerProfile) 
   if (!base) throw std::invalid_argument("The analytics base address is not an absolute http or https address.");
   std::optional<dreeve::Url> resolved = base->Resolve(currentEnvironment->postUrl);
   if (!resolved) throw std::invalid_argument("The analytics post address does not resolve against the base address.");
-  if (httpClient == nullptr || adIdProvider == nullptr)
+  if (httpClient.Get() == nullptr || adIdProvider.Get() == nullptr)
     throw std::logic_error("StrovaAnalyticsModule was not injected with its HTTP client and advertising-id provider.");
   postAddress = std::move(resolved);
   headers = {{"Accept", "application/json"},
@@ -75,8 +75,10 @@ dreeve::Task<> StrovaAnalyticsModule::Initialize(IPlayerProfile& playerProfile) 
 
 dreeve::Task<> StrovaAnalyticsModule::SendProfileEvent(IPlayerProfile& playerProfile) {
   co_await dreeve::BindTo(this);
+  IAdIdProvider* provider = adIdProvider.Get();
+  if (provider == nullptr) co_return;
   const StrovaAnalyticsEvent profileEvent =
-      co_await PermanentProfileEventsFactory::GetUpdateProfileEvent(*adIdProvider, playerProfile);
+      co_await PermanentProfileEventsFactory::GetUpdateProfileEvent(*provider, playerProfile);
   SendStrovaEvent(profileEvent);
 }
 
@@ -103,6 +105,8 @@ void StrovaAnalyticsModule::SendStrovaEvent(const StrovaAnalyticsEvent& strovaEv
 }
 
 void StrovaAnalyticsModule::PostEvent(std::string json) {
+  dreeve::IHttpClient* client = httpClient.Get();
+  if (client == nullptr) return;  // the scope is going: nothing can be posted any more
   {
     std::lock_guard lock(tally->mutex);
     ++tally->counts.started;
@@ -113,7 +117,7 @@ void StrovaAnalyticsModule::PostEvent(std::string json) {
   const bool logAnswers = additionalLog;
   std::string quoted = logAnswers ? json : std::string();
   request.body = std::move(json);
-  httpClient->Post(
+  client->Post(
       std::move(request), [logAnswers, quoted = std::move(quoted), tally = tally](const dreeve::HttpResult& result) {
         switch (result.outcome) {
           case dreeve::HttpResult::Outcome::Answered: {

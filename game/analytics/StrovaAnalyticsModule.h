@@ -6,9 +6,11 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Object.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/Url.h"
 #include "game/analytics/AnalyticModuleComponent.h"
+#include "game/analytics/IAdIdProvider.h"
 #include "game/analytics/StrovaAnalyticsEnvironmentData.h"
 #include "game/analytics/StrovaAnalyticsEvent.h"
 
@@ -17,8 +19,6 @@ class TypeRegistry;
 }
 
 namespace TolvarGames::Analytics {
-
-class IAdIdProvider;
 
 /// What the HTTP module's posts came to so far.
 struct StrovaPostCounts {
@@ -45,8 +45,8 @@ struct StrovaPostCounts {
 /// the transport error. The token is never logged.
 ///
 /// Injected (`Construct`) with the advertising-id provider and the HTTP client, global services
-/// that outlive the module. Main thread, except the post completions, which touch only what they
-/// own.
+/// it holds by handle: once they are gone it posts nothing. Main thread, except the post
+/// completions, which touch only what they own.
 class StrovaAnalyticsModule : public AnalyticModuleComponent {
  public:
   /// Authored.
@@ -92,8 +92,8 @@ class StrovaAnalyticsModule : public AnalyticModuleComponent {
   void SendStrovaEvent(const StrovaAnalyticsEvent& strovaEvent);
   void PostEvent(std::string json);
 
-  IAdIdProvider* adIdProvider = nullptr;  // global services, alive longer than the module
-  dreeve::IHttpClient* httpClient = nullptr;
+  dreeve::Ref<IAdIdProvider> adIdProvider;
+  dreeve::Ref<dreeve::IHttpClient> httpClient;
   std::optional<StrovaAnalyticsEnvironmentData> currentEnvironment;
   std::optional<dreeve::Url> postAddress;
   std::vector<dreeve::HttpHeader> headers;

@@ -198,6 +198,29 @@ TEST_F(HttpModuleTest, AParameterThatIsNotUtf8StillGoesOutWithAReplacementCharac
   EXPECT_EQ((*renamed)["value"]["name"], "Caf\xef\xbf\xbd");
 }
 
+TEST_F(HttpModuleTest, OnceTheClientIsGoneNothingIsPosted) {
+  LoopbackServer server;
+  ASSERT_TRUE(server.Running());
+  HttpTemplate(Environment(server.BaseUrl(), "e", kToken));
+  root = dreeve::ContentCatalog::Current().Instantiate(templateKey);
+  auto ownClient = std::make_unique<dreeve::HttpClient>();
+  dreeve::ContainerBuilder builder;
+  builder.RegisterInstance<IAdIdProvider>(adIdProvider);
+  builder.RegisterInstance<dreeve::IHttpClient>(*ownClient);
+  container = builder.Build();
+  container->InjectGameObject(*root);
+  AnalyticAggregator& aggregator = *root->GetComponent<AnalyticAggregator>();
+  InitializeNow(aggregator);
+  ASSERT_TRUE(server.WaitForRequests(1, 5s));
+
+  ownClient.reset();  // the scope that owned it went first
+  aggregator.SendCustomEvent("SESSION_END", nullptr);
+  EXPECT_EQ(Http().ReceivedEventCount(), 1);
+  EXPECT_EQ(Http().PostCounts().started, 1) << "only the profile event went out";
+  std::this_thread::sleep_for(30ms);
+  EXPECT_EQ(server.RequestCount(), 1u);
+}
+
 TEST_F(HttpModuleTest, ADevelopmentBuildIndentsTheJsonByTwoSpaces) {
   LoopbackServer server;
   ASSERT_TRUE(server.Running());
