@@ -12,27 +12,27 @@ struct UrlHandleDeleter {
 };
 using UrlHandle = std::unique_ptr<CURLU, UrlHandleDeleter>;
 
-std::optional<std::string> Part(CURLU* handle, CURLUPart part) {
+std::optional<std::string> Component(CURLU* handle, CURLUPart which) {
   char* value = nullptr;
-  if (curl_url_get(handle, part, &value, 0) != CURLUE_OK || value == nullptr) return std::nullopt;
+  if (curl_url_get(handle, which, &value, 0) != CURLUE_OK || value == nullptr) return std::nullopt;
   std::string text(value);
   curl_free(value);
   return text;
 }
 
-struct Parts {
+struct Pieces {
   std::string text, scheme, host;
 };
 
 // Reads the parsed address back; only http and https with a host pass.
-std::optional<Parts> Read(CURLU* handle) {
-  std::optional<std::string> scheme = Part(handle, CURLUPART_SCHEME);
+std::optional<Pieces> Read(CURLU* handle) {
+  std::optional<std::string> scheme = Component(handle, CURLUPART_SCHEME);
   if (!scheme || (*scheme != "http" && *scheme != "https")) return std::nullopt;
-  std::optional<std::string> host = Part(handle, CURLUPART_HOST);
+  std::optional<std::string> host = Component(handle, CURLUPART_HOST);
   if (!host || host->empty()) return std::nullopt;
-  std::optional<std::string> whole = Part(handle, CURLUPART_URL);
+  std::optional<std::string> whole = Component(handle, CURLUPART_URL);
   if (!whole) return std::nullopt;
-  return Parts{std::move(*whole), std::move(*scheme), std::move(*host)};
+  return Pieces{std::move(*whole), std::move(*scheme), std::move(*host)};
 }
 
 // The C interface needs a terminated text; an embedded zero is never part of an address.

@@ -33,12 +33,12 @@ class Url {
  private:
   Url() = default;
   template <class P>
-  static std::optional<Url> Make(std::optional<P> parts) {
-    if (!parts) return std::nullopt;
+  static std::optional<Url> Make(std::optional<P> pieces) {
+    if (!pieces) return std::nullopt;
     Url url;
-    url.text = std::move(parts->text);
-    url.scheme = std::move(parts->scheme);
-    url.host = std::move(parts->host);
+    url.text = std::move(pieces->text);
+    url.scheme = std::move(pieces->scheme);
+    url.host = std::move(pieces->host);
     return url;
   }
 

@@ -59,7 +59,7 @@ TEST_F(AttributionModuleTest, InitialisationTellsTheSdkWhoThePlayerIsThenEventsG
   EXPECT_EQ(Attribution().ReceivedEventCount(), 2);
 
   // Without the listener none of the four callbacks can reach the module.
-  EXPECT_FALSE(attributionSdk.DeliverConversionData(R"({"af_status": "Organic"})"));
+  EXPECT_FALSE(attributionSdk.DeliverConversionData(R"({"source": "organic"})"));
   EXPECT_FALSE(attributionSdk.DeliverAppOpenAttributionFailure("offline"));
   EXPECT_TRUE(attributionSdk.LogLines().empty());
   EXPECT_FALSE(log.Contains("dev-key-77")) << "the stand-in never writes the developer key";
@@ -70,12 +70,12 @@ TEST_F(AttributionModuleTest, AsListenerEachCallbackWritesOneSdkLogLineAndTheRec
   InitializeNow(aggregator);
   EXPECT_TRUE(attributionSdk.ListenerRegistered());
 
-  EXPECT_TRUE(attributionSdk.DeliverConversionData(R"({"af_status": "Organic", "is_first_launch": true})"));
+  EXPECT_TRUE(attributionSdk.DeliverConversionData(R"({"source": "organic", "first_launch": true})"));
   EXPECT_TRUE(attributionSdk.DeliverConversionDataFailure("no network"));
   EXPECT_TRUE(attributionSdk.DeliverAppOpenAttribution(R"({"link": "dreeve://open"})"));
   EXPECT_TRUE(attributionSdk.DeliverAppOpenAttributionFailure("bad link"));
   EXPECT_EQ(attributionSdk.LogLines(),
-            (Calls{R"(OnConversionDataReceived: {"af_status": "Organic", "is_first_launch": true})",
+            (Calls{R"(OnConversionDataReceived: {"source": "organic", "first_launch": true})",
                    "OnConversionDataFailed: no network", R"(OnAppOpenAttributionReceived: {"link": "dreeve://open"})",
                    "OnAppOpenAttributionFailed: bad link"}));
   const Calls tail(attributionSdk.Calls().begin() + 4, attributionSdk.Calls().end());
