@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/dreeve/AnalyticsSummary.h"
 #include "app/dreeve/AudioStatus.h"
 #include "app/dreeve/Boot.h"
 #include "app/dreeve/GameStatus.h"
@@ -78,9 +79,8 @@ int Run(const ProgramOptions& options, std::ostream& out, std::ostream& err) {
   std::size_t linesChecked = 0;  // each line is looked at once, however long the start-up waits
   const auto startupStopped = [&] {
     if (startupLog == nullptr) return false;
-    const std::vector<LogEntry>& entries = startupLog->Entries();
-    for (; linesChecked < entries.size(); ++linesChecked) {
-      const LogEntry& entry = entries[linesChecked];
+    for (const LogEntry& entry : startupLog->EntriesFrom(linesChecked)) {
+      ++linesChecked;
       if (entry.level != LogLevel::Error) continue;
       const std::string_view message = entry.message;
       if (message.starts_with("Unhandled exception") || message.starts_with("Can't find object with path:"))
@@ -151,6 +151,7 @@ int Run(const ProgramOptions& options, std::ostream& out, std::ostream& err) {
       << static_cast<long long>(wallMs) << " ms" << (quit ? ", quit by script" : "") << "\n";
   WriteAudioSummary(engine, out);
   if (startupLog != nullptr) out << "dreeve: the game did not reach gameplay in this run\n";
+  for (const std::string& line : AnalyticsSummary()) out << line << "\n";
   return 0;
 }
 

@@ -4,25 +4,34 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 
 #include "engine/core/GameObject.h"
 
 namespace dreeve {
 namespace {
 
+// One lock for the list of captures and their entries: lines come from the main thread and from
+// the HTTP client's worker, and a capture may go while the worker writes.
+std::mutex& CaptureMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
 std::vector<LogCapture*>& Captures() {
   static std::vector<LogCapture*> captures;
   return captures;
 }
 
-bool& ConsoleEnabled() {
-  static bool enabled = true;
+std::atomic<bool>& ConsoleEnabled() {
+  static std::atomic<bool> enabled{true};
   return enabled;
 }
 
 spdlog::logger& Console() {
   static std::shared_ptr<spdlog::logger> logger = [] {
-    auto l = std::make_shared<spdlog::logger>("dreeve", std::make_shared<spdlog::sinks::stderr_sink_st>());
+    auto l = std::make_shared<spdlog::logger>("dreeve", std::make_shared<spdlog::sinks::stderr_sink_mt>());
     l->set_pattern("%L %v");
     return l;
   }();
@@ -54,6 +63,7 @@ void Write(LogLevel level, std::string_view message, const Object* context) {
       Console().log(lvl, "{} (at {})", message, ctx);
     }
   }
+  std::lock_guard lock(CaptureMutex());
   for (LogCapture* c : Captures()) c->entries_.push_back({level, std::string(message), ctx});
 }
 
@@ -64,16 +74,41 @@ void SetConsoleEnabled(bool enabled) { ConsoleEnabled() = enabled; }
 
 }  // namespace Log
 
-LogCapture::LogCapture() { Captures().push_back(this); }
-LogCapture::~LogCapture() { std::erase(Captures(), this); }
+LogCapture::LogCapture() {
+  std::lock_guard lock(CaptureMutex());
+  Captures().push_back(this);
+}
+
+LogCapture::~LogCapture() {
+  std::lock_guard lock(CaptureMutex());
+  std::erase(Captures(), this);
+}
+
+std::vector<LogEntry> LogCapture::Entries() const {
+  std::lock_guard lock(CaptureMutex());
+  return entries_;
+}
+
+std::vector<LogEntry> LogCapture::EntriesFrom(std::size_t first) const {
+  std::lock_guard lock(CaptureMutex());
+  if (first >= entries_.size()) return {};
+  return std::vector<LogEntry>(entries_.begin() + static_cast<std::ptrdiff_t>(first), entries_.end());
+}
+
+void LogCapture::Clear() {
+  std::lock_guard lock(CaptureMutex());
+  entries_.clear();
+}
 
 int LogCapture::Count(LogLevel level, std::string_view text) const {
+  std::lock_guard lock(CaptureMutex());
   return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [&](const LogEntry& e) {
     return e.level == level && e.message.find(text) != std::string::npos;
   }));
 }
 
 bool LogCapture::Contains(std::string_view text) const {
+  std::lock_guard lock(CaptureMutex());
   return std::any_of(entries_.begin(), entries_.end(),
                      [&](const LogEntry& e) { return e.message.find(text) != std::string::npos; });
 }

@@ -8,8 +8,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/di/ContainerBuilder.h"
 #include "engine/di/IObjectResolver.h"
+#include "engine/net/HttpClient.h"
+#include "engine/sdk/LocalAttributionSdk.h"
+#include "engine/sdk/LocalSocialSdk.h"
 #include "game/analytics/AnalyticAggregator.h"
 #include "game/analytics/GUIDAsUserIdProvider.h"
+#include "game/analytics/LocalAdvertisingIdClient.h"
+#include "game/analytics/PlatformAdId.h"
 #include "game/analytics/PlayerProfile.h"
 #include "game/audio/AudioDatabase.h"
 #include "game/audio/AudioService.h"
@@ -124,6 +129,13 @@ void GlobalDIContainer::RegisterAnalyticService(ContainerBuilder& builder) {
   using namespace TolvarGames::Analytics;
   builder.Register<GUIDAsUserIdProvider>().As<IUserIdProvider>();
   builder.Register<PlayerProfile, IUserIdProvider&>().As<IPlayerProfile>();
+  // What the analytics modules talk to: the platform's advertising id, the HTTP back end's
+  // client (its worker is joined when the container goes) and the stand-ins of the two SDKs.
+  builder.Register<LocalAdvertisingIdClient>().As<IAdvertisingIdClient>();
+  builder.Register<PlatformAdId, IAdvertisingIdClient&>().As<IAdIdProvider>();
+  builder.Register<dreeve::HttpClient>().As<dreeve::IHttpClient>();
+  builder.Register<dreeve::LocalAttributionSdk>().As<dreeve::IAttributionSdk>();
+  builder.Register<dreeve::LocalSocialSdk>().As<dreeve::ISocialSdk>();
 
   auto& catalog = dreeve::Engine::Current().System<dreeve::ContentCatalog>();
   if (!analyticServiceTemplate.RuntimeKeyIsValid())
@@ -137,6 +149,11 @@ void GlobalDIContainer::RegisterAnalyticService(ContainerBuilder& builder) {
   }
   dreeve::DontDestroyOnLoad(analytics);
   builder.RegisterInstance(*aggregator).As<IAnalyticService>().AsSelf();
+  // The modules live on the analytics object and its children: they receive their SDKs and the
+  // HTTP client while the container is built, before anything can initialise them.
+  builder.RegisterBuildCallback([object = dreeve::Ref<dreeve::GameObject>(analytics)](IObjectResolver& resolver) {
+    if (dreeve::GameObject* root = object.Get()) resolver.InjectGameObject(*root);
+  });
 
   builder.RegisterEntryPoint<GameSessionStarter, IAnalyticService&, IPlayerProfile&>();
 }

@@ -74,6 +74,14 @@ TEST_F(PlayScenarioTest, TwoLaunchesKeepConsentProgressAndCountSessions) {
   EXPECT_THAT(first, HasSubstr("quit by script"));
   // Every scripted input found its target: the popup's accept button, the HUD, the joystick.
   EXPECT_THAT(first, Not(HasSubstr("input: ")));
+  // The analytics summary: the scripted focus loss and return reach the attribution SDK as a
+  // second session; the social SDK was told of the launch once; the back end is not configured.
+  EXPECT_THAT(first, HasSubstr("dreeve: analytics AttributionModule initialised=true events=3 sdk: "
+                               "SESSION_OPEN(session_index=1) SESSION_END(session_index=1) "
+                               "SESSION_OPEN(session_index=2)\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: analytics SocialModule initialised=true events=0 activations=1\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: analytics StrovaAnalyticsModule initialised=false events=0 posts started=0 "
+                               "answered=none failed=0\n"));
   const auto walked = PlayerPositions(first);
   ASSERT_GE(walked.size(), 3u);
   EXPECT_NE(walked.front(), walked.back()) << "the joystick did not move the player";
