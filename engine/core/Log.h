@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +19,11 @@ struct LogEntry {
 
 /// The engine log. Lines go to standard error through spdlog and to every live `LogCapture`.
 /// Libraries write their own bracketed tag at the start of the message ("[TileMap] ...").
+/// A message longer than `kMaxMessageBytes` (one quoting a huge text from a file) keeps its start
+/// and its end and says how much of its middle was left out.
 namespace Log {
+/// Longest message written, in bytes.
+inline constexpr std::size_t kMaxMessageBytes = 2048;
 void Info(std::string_view message, const Object* context = nullptr);
 void Warning(std::string_view message, const Object* context = nullptr);
 void Error(std::string_view message, const Object* context = nullptr);
