@@ -157,7 +157,7 @@ TEST_F(FilesTest, MalformedPreferencesAreReportedAndReplaced) {
 // other shape (one nested without end would crash the next write, which recurses through it) is
 // malformed: warned about, read as empty and replaced at the next write.
 TEST_F(FilesTest, PreferencesOfAnotherShapeAreMalformedAndReplacedAtTheNextWrite) {
-  std::string deep = R"({"PrivacyPolicyAcepted": )";
+  std::string deep = R"({"Deep": )";
   for (int i = 0; i < 100000; ++i) deep += R"({"int": )";
   deep += "1" + std::string(100000, '}') + "}";
   const std::vector<std::pair<const char*, std::string>> cases = {
