@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/tasks/Scheduler.h"
 
@@ -109,6 +110,36 @@ void BM_FrameWith100000PendingDelays(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 100000);
 }
 BENCHMARK(BM_FrameWith100000PendingDelays)->Unit(benchmark::kMicrosecond);
+
+// Unloading a scene of N root objects, each with one component that has hooks: the time should
+// grow in proportion to N (one erase per root once made it grow with N squared). Reported as
+// milliseconds per unload and time per root.
+class Hooked : public Component {
+ protected:
+  void OnDisable() override { ++calls; }
+  void OnDestroy() override { ++calls; }
+
+ public:
+  int calls = 0;
+};
+
+void BM_UnloadSceneOfNRoots(benchmark::State& state) {
+  Log::SetConsoleEnabled(false);
+  Engine engine;
+  const auto n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    Scene& level = engine.CreateScene("Level");
+    engine.SetActiveScene(level);
+    for (int i = 0; i < n; ++i) GameObject::Create("Root")->AddComponent<Hooked>();
+    state.ResumeTiming();
+    engine.UnloadScene(level);
+  }
+  // Seconds per root (printed with an SI prefix: "45n" is 45 ns).
+  state.counters["per_root"] = benchmark::Counter(static_cast<double>(state.iterations() * n),
+                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_UnloadSceneOfNRoots)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace dreeve

@@ -151,6 +151,10 @@ class Engine {
   void RunPhase(const std::vector<PhaseEntry>& list, Ready&& ready, Call&& call);
   void RunStartPhase();
   void ProcessDestroys();
+  // Destroys every root of `scene` in order, in time linear in the objects; `VacateRoot` is how a
+  // root of a scene being emptied leaves it.
+  void DestroyRoots(Scene& scene);
+  void VacateRoot(Scene& scene, GameObject* root);
   void ForEachLive(const std::function<void(Component&)>& fn);
 
   Engine* previous_ = nullptr;

@@ -47,11 +47,32 @@ std::string ContextName(const Object* context) {
   return {};
 }
 
+// Where a cut may fall: not inside a UTF-8 sequence.
+std::size_t CharacterStart(std::string_view text, std::size_t at) {
+  while (at > 0 && at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
+  return at;
+}
+
+// The start (the tag and what the line is about) and the end (often the consequence) of a message
+// too long to write whole.
+std::string Shortened(std::string_view message) {
+  constexpr std::size_t kTail = Log::kMaxMessageBytes / 4;
+  const std::size_t headEnd = CharacterStart(message, Log::kMaxMessageBytes - kTail - 64);
+  const std::size_t tailStart = CharacterStart(message, message.size() - kTail);
+  return std::string(message.substr(0, headEnd)) + " [... " + std::to_string(tailStart - headEnd) +
+         " bytes left out ...] " + std::string(message.substr(tailStart));
+}
+
 }  // namespace
 
 namespace Log {
 
 void Write(LogLevel level, std::string_view message, const Object* context) {
+  std::string shortened;
+  if (message.size() > kMaxMessageBytes) {
+    shortened = Shortened(message);
+    message = shortened;
+  }
   std::string ctx = ContextName(context);
   if (ConsoleEnabled()) {
     const auto lvl = level == LogLevel::Info      ? spdlog::level::info
@@ -67,10 +88,18 @@ void Write(LogLevel level, std::string_view message, const Object* context) {
   for (LogCapture* c : Captures()) c->entries_.push_back({level, std::string(message), ctx});
 }
 
-void Info(std::string_view message, const Object* context) { Write(LogLevel::Info, message, context); }
-void Warning(std::string_view message, const Object* context) { Write(LogLevel::Warning, message, context); }
-void Error(std::string_view message, const Object* context) { Write(LogLevel::Error, message, context); }
-void SetConsoleEnabled(bool enabled) { ConsoleEnabled() = enabled; }
+void Info(std::string_view message, const Object* context) {
+  Write(LogLevel::Info, message, context);
+}
+void Warning(std::string_view message, const Object* context) {
+  Write(LogLevel::Warning, message, context);
+}
+void Error(std::string_view message, const Object* context) {
+  Write(LogLevel::Error, message, context);
+}
+void SetConsoleEnabled(bool enabled) {
+  ConsoleEnabled() = enabled;
+}
 
 }  // namespace Log
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,7 +23,12 @@ struct LogEntry {
 /// Safe to write from any thread (the HTTP client's worker logs its outcomes): each line is
 /// written whole and reaches every capture. A `context` object may only be given on the main
 /// thread, since naming it reads the scene.
+///
+/// A message longer than `kMaxMessageBytes` (one quoting a huge text from a file) keeps its start
+/// and its end and says how much of its middle was left out.
 namespace Log {
+/// Longest message written, in bytes.
+inline constexpr std::size_t kMaxMessageBytes = 2048;
 void Info(std::string_view message, const Object* context = nullptr);
 void Warning(std::string_view message, const Object* context = nullptr);
 void Error(std::string_view message, const Object* context = nullptr);
