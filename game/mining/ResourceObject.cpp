@@ -1,5 +1,6 @@
 #include "game/mining/ResourceObject.h"
 
+#include <sstream>
 #include <string>
 
 #include "engine/content/ContentCatalog.h"
@@ -28,6 +29,12 @@ std::string PathOf(const dreeve::GameObject& object) {
 }
 
 const std::string kNoKey;
+
+std::string Seconds(float value) {
+  std::ostringstream text;
+  text << value;
+  return text.str();
+}
 
 }  // namespace
 
@@ -151,7 +158,7 @@ void ResourceObject::ApplyDamage(int damageValue, dreeve::Vector3 /*damagerPosit
     if (v != nullptr) v->Interact(state->HpPercent());
     if (state->IsResourceRespawning())
       dreeve::Log::Info("[Resource] \"" + PathOf(*gameObject()) + "\" is empty; it regrows in " +
-                            std::to_string(state->cooldown) + " s",
+                            Seconds(state->cooldown) + " s",
                         this);
   }
   if (audioService != nullptr) audioService->PlaySoundOneShot(SoundKey());
