@@ -28,8 +28,13 @@ void StartPlayerInteractCommand::Execute(TryToInteractObjectsPayload payload) {
   Player::ICharacterState* state = brain->State();
   if (state == nullptr || !state->CanStartAction() || payload.ObjectsToAttack.empty()) return;
 
-  std::sort(payload.ObjectsToAttack.begin(), payload.ObjectsToAttack.end(),
-            [this](const auto& a, const auto& b) { return comparer.Compare(a.Get(), b.Get()) < 0; });
+  // Sorted in place: the candidates are read once (nothing runs between that could destroy one),
+  // sorted by the comparer, and their handles written back in that order.
+  sorting.clear();
+  for (const auto& ref : payload.ObjectsToAttack) sorting.push_back(Sortable{ref.Get(), ref});
+  std::sort(sorting.begin(), sorting.end(),
+            [this](const Sortable& a, const Sortable& b) { return comparer.Compare(a.candidate, b.candidate) < 0; });
+  for (std::size_t i = 0; i < sorting.size(); ++i) payload.ObjectsToAttack[i] = sorting[i].handle;
 
   for (const auto& candidate : payload.ObjectsToAttack) {
     IReqiuredToolInteractableObject* target = candidate.Get();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Object.h"
 #include "game/contracts/IPlayerCharacterBrain.h"
 #include "game/foundation/commands/ICommandWithPayload.h"
@@ -32,7 +34,15 @@ class StartPlayerInteractCommand final
   static void RegisterInjection(dreeve::InjectionRegistry& injection);
 
  private:
+  /// A candidate and its handle, for the sort: the comparer reads the candidates once each call,
+  /// not their handles at every comparison.
+  struct Sortable {
+    IReqiuredToolInteractableObject* candidate;
+    dreeve::Ref<IReqiuredToolInteractableObject> handle;
+  };
+
   InteractableComparerByPriority comparer;
+  std::vector<Sortable> sorting;  // reused
   Player::IEquipmentService* equipmentService = nullptr;
   GameData::IAssetBalance* assetBalance = nullptr;
   dreeve::Ref<Player::IPlayerCharacterBrain> character;
