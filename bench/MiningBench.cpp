@@ -141,7 +141,8 @@ class Seat final : public GameFlow::ICharactersFactory {
 /// constants), a 60 x 60 walkable ground and the mining's global services, as the game builds them.
 class MiningWorld {
  public:
-  MiningWorld() : folder(std::filesystem::temp_directory_path() / ("dreeve-mining-bench-" + std::to_string(::getpid()))) {
+  MiningWorld()
+      : folder(std::filesystem::temp_directory_path() / ("dreeve-mining-bench-" + std::to_string(::getpid()))) {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder / "data");
     Write("Wood", "template", R"({"name": "Wood", "layer": 9, "components": [
@@ -150,8 +151,9 @@ class MiningWorld {
          "view": {"ref": "View#MaterialInteractionObjectView"}},
         {"type": "LifetimeObject"}],
       "children": [{"name": "View", "components": [{"type": "MaterialInteractionObjectView"}]}]})");
-    Write("Material_Wood", "asset",
-          R"({"type": "MaterialObjectAsset", "value": {"Id": "Wood", "BackpackUse": 0}, "interactablePrefabRef": {"asset": "Wood"}})");
+    Write(
+        "Material_Wood", "asset",
+        R"({"type": "MaterialObjectAsset", "value": {"Id": "Wood", "BackpackUse": 0}, "interactablePrefabRef": {"asset": "Wood"}})");
     Write("Tool_Axe", "asset", R"({"type": "ToolObjectAsset", "value": {"Id": "Axe1", "Type": "Axe", "Power": 1}})");
     Write("Constants", "asset", R"({"type": "ConstantObjectAsset", "value": {"Id": "Constants", "BackpackStart": 20,
         "MaterialLifetime": 1000000}})");
@@ -162,7 +164,8 @@ class MiningWorld {
     Log::SetConsoleEnabled(false);
     engine = std::make_unique<Engine>();
     engine->Info().persistentDataPath = (folder / "data").string();
-    engine->System<PhysicsWorld>().LoadProjectSettings(std::filesystem::path(DREEVE_SOURCE_DIR) / "content/project.json");
+    engine->System<PhysicsWorld>().LoadProjectSettings(std::filesystem::path(DREEVE_SOURCE_DIR) /
+                                                       "content/project.json");
     auto& catalog = engine->System<ContentCatalog>();
     catalog.Open(folder);
     auto balance = std::make_unique<GameData::BalanceAsset>();
@@ -187,8 +190,9 @@ class MiningWorld {
         .As<Mining::IBackpackService>()
         .AsSelf();
     builder.RegisterInstance(seat).As<GameFlow::ICharactersFactory>();
-    builder.Register<Mining::MaterialFactory, Foundation::IInstancePoolService&, GameData::IAssetBalance&,
-                     Interfaces::ICommandRunner&, GameFlow::ICharactersFactory&, Mining::MiningStatistics*>()
+    builder
+        .Register<Mining::MaterialFactory, Foundation::IInstancePoolService&, GameData::IAssetBalance&,
+                  Interfaces::ICommandRunner&, GameFlow::ICharactersFactory&, Mining::MiningStatistics*>()
         .As<Mining::IMaterialsFactory>()
         .AsSelf();
     builder.Register<Mining::MiningStatistics>();

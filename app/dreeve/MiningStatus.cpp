@@ -31,7 +31,8 @@ std::string DescribeMiningStatus() {
   }
   if (backpack->Content().empty()) text += "-";
   text += " space=" + std::to_string(backpack->SpaceOccupied()) + "/" + std::to_string(backpack->SpaceMax());
-  const auto* factory = dynamic_cast<const Mining::MaterialFactory*>(container->FindCreated<Mining::IMaterialsFactory>());
+  const auto* factory =
+      dynamic_cast<const Mining::MaterialFactory*>(container->FindCreated<Mining::IMaterialsFactory>());
   text += " pieces=" + std::to_string(factory != nullptr ? factory->PiecesOut() : 0);
   return text;
 }
@@ -41,8 +42,8 @@ void WriteMiningSummary(std::ostream& out) {
   const auto* counts = container != nullptr ? container->FindCreated<Mining::MiningStatistics>() : nullptr;
   if (counts == nullptr) return;
   out << "dreeve: mining: " << counts->Hits() << " hits (" << counts->ZeroDamageHits() << " with zero damage), "
-      << counts->UnitsDropped() << " units dropped, " << counts->UnitsPicked() << " picked, "
-      << counts->UnitsExpired() << " expired\n";
+      << counts->UnitsDropped() << " units dropped, " << counts->UnitsPicked() << " picked, " << counts->UnitsExpired()
+      << " expired\n";
 }
 
 }  // namespace dreeve::app

@@ -139,8 +139,7 @@ int Run(const ProgramOptions& options, std::ostream& out, std::ostream& err) {
     if ((frame + 1) % static_cast<std::int64_t>(kFrameRate) == 0) {
       out << "t=" << (frame + 1) / static_cast<std::int64_t>(kFrameRate) << "s frame=" << frame + 1
           << " scene=" << engine.ActiveScene().Name() << ReadGameStatus().Describe()
-          << " components=" << engine.ComponentCount() << DescribeAudioStatus(engine) << DescribeMiningStatus()
-          << "\n";
+          << " components=" << engine.ComponentCount() << DescribeAudioStatus(engine) << DescribeMiningStatus() << "\n";
     }
     if (options.realtime) {
       std::this_thread::sleep_until(wallStart + std::chrono::duration<double>((frame + 1) * dt));

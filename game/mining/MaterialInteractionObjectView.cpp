@@ -50,8 +50,9 @@ void MaterialInteractionObjectView::PlayInteractionAnimation(bool value) {
                         });
   } else {
     isInteractive = false;
-    rotationTween =
-        dreeve::DORotate(transform(), dreeve::Vector3(0.f), tiltDuration).SetEase(dreeve::Ease::Linear).SetLink(gameObject());
+    rotationTween = dreeve::DORotate(transform(), dreeve::Vector3(0.f), tiltDuration)
+                        .SetEase(dreeve::Ease::Linear)
+                        .SetLink(gameObject());
   }
 }
 

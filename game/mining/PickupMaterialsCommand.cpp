@@ -18,16 +18,16 @@ void PickupMaterialsCommand::RegisterContentTypes(dreeve::TypeRegistry& registry
   registry.RegisterAsset<PickupMaterialsCommand>("PickupMaterialsCommand")
       .Field("moveToPlayerDuration", &PickupMaterialsCommand::moveToPlayerDuration)
       .Min(0)
-      .Reader({"moveToPlayerEase"}, [](PickupMaterialsCommand& command, const dreeve::Json& json,
-                                       dreeve::ReadContext& ctx) {
-        auto it = json.find("moveToPlayerEase");
-        if (it == json.end()) return;
-        auto scope = ctx.Enter("moveToPlayerEase");
-        if (!it->is_string()) ctx.Fail("expected the name of an ease, got " + dreeve::ReadContext::KindOf(*it));
-        const auto ease = dreeve::Easing::FromName(it->get<std::string>());
-        if (!ease) ctx.Fail("unknown ease \"" + it->get<std::string>() + "\"");
-        command.moveToPlayerEase = *ease;
-      });
+      .Reader({"moveToPlayerEase"},
+              [](PickupMaterialsCommand& command, const dreeve::Json& json, dreeve::ReadContext& ctx) {
+                auto it = json.find("moveToPlayerEase");
+                if (it == json.end()) return;
+                auto scope = ctx.Enter("moveToPlayerEase");
+                if (!it->is_string()) ctx.Fail("expected the name of an ease, got " + dreeve::ReadContext::KindOf(*it));
+                const auto ease = dreeve::Easing::FromName(it->get<std::string>());
+                if (!ease) ctx.Fail("unknown ease \"" + it->get<std::string>() + "\"");
+                command.moveToPlayerEase = *ease;
+              });
 }
 
 void PickupMaterialsCommand::RegisterInjection(dreeve::InjectionRegistry& injection) {

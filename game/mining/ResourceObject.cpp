@@ -71,8 +71,8 @@ std::string ResourceObject::ContentProblem() const {
         .what();
   const auto* material = record.Material.Get();
   if (material == nullptr)
-    return dreeve::ContentError(file, "value.Material", "names no material; the resource object " + where +
-                                                            " is not minable")
+    return dreeve::ContentError(file, "value.Material",
+                                "names no material; the resource object " + where + " is not minable")
         .what();
   if (material->InteractablePrefabKey().empty())
     return dreeve::ContentError(file, "value.Material",
@@ -157,9 +157,9 @@ void ResourceObject::ApplyDamage(int damageValue, dreeve::Vector3 /*damagerPosit
     v = view.Get();
     if (v != nullptr) v->Interact(state->HpPercent());
     if (state->IsResourceRespawning())
-      dreeve::Log::Info("[Resource] \"" + PathOf(*gameObject()) + "\" is empty; it regrows in " +
-                            Seconds(state->cooldown) + " s",
-                        this);
+      dreeve::Log::Info(
+          "[Resource] \"" + PathOf(*gameObject()) + "\" is empty; it regrows in " + Seconds(state->cooldown) + " s",
+          this);
   }
   if (audioService != nullptr) audioService->PlaySoundOneShot(SoundKey());
   SetColliderEnabled(!state->IsResourceRespawning() && miningEnabled);

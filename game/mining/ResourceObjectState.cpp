@@ -4,8 +4,7 @@
 
 namespace Mining {
 
-ResourceObjectState::ResourceObjectState(
-    std::shared_ptr<const TolvarGame::Balance::Halvern::ResourceObject> record)
+ResourceObjectState::ResourceObjectState(std::shared_ptr<const TolvarGame::Balance::Halvern::ResourceObject> record)
     : balanceObject(std::move(record)),
       healthBehaviour(std::make_shared<Player::CommonHealthBehaviour>(balanceObject->MaterialCount)) {
   healthBehaviour->ReinitHp();

@@ -64,7 +64,8 @@ void SpawnDropLootCommand::Execute(SpawnDropLootPayload payload) {
   // Copied: a run started below may run this command again and refill the list.
   const std::vector<GameData::MaterialStack> list = *stacks;
   stacksAmountList.clear();
-  for (const auto& stack : list) stacksAmountList.push_back(stack.Amount > 0 ? PilesOf(pieces, stack.Amount, total) : 0);
+  for (const auto& stack : list)
+    stacksAmountList.push_back(stack.Amount > 0 ? PilesOf(pieces, stack.Amount, total) : 0);
   const std::vector<int> piles = stacksAmountList;
 
   for (std::size_t i = 0; i < list.size(); ++i) {

@@ -35,7 +35,8 @@ class SpawnDropLootCommand : public TolvarGames::Command::Assets::CommandWithPay
   int piecesAmount = 6;
   float spawnMaterialsRange = 2;
 
-  void Construct(TolvarGames::Command::Interfaces::ICommandRunner* commandRunner, GameData::IAssetBalance* assetBalance);
+  void Construct(TolvarGames::Command::Interfaces::ICommandRunner* commandRunner,
+                 GameData::IAssetBalance* assetBalance);
   void Execute(SpawnDropLootPayload payload) override;
 
   /// The piles of one stack: round half to even of `pieces` × `amount` / `total` in single

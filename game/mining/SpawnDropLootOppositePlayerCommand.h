@@ -20,7 +20,8 @@ class SpawnDropLootOppositePlayerCommand
  public:
   int maxMaterialAmount = 1;
 
-  void Construct(TolvarGames::Command::Interfaces::ICommandRunner* commandRunner, GameData::IAssetBalance* assetBalance);
+  void Construct(TolvarGames::Command::Interfaces::ICommandRunner* commandRunner,
+                 GameData::IAssetBalance* assetBalance);
   void Execute(SpawnDropLootPayload payload) override;
 
   static void RegisterContentTypes(dreeve::TypeRegistry& registry);

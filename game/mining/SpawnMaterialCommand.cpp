@@ -43,8 +43,8 @@ void SpawnMaterialCommand::Execute(SpawnMaterialPayload payload) {
 dreeve::Task<> SpawnMaterialCommand::Spawn(SpawnMaterialPayload payload) {
   co_await dreeve::BindTo(this);
   if (materialsFactory == nullptr) co_return;
-  MaterialInteractionObject* made = co_await materialsFactory->CreateMaterialAsync(payload.MaterialToSpawn,
-                                                                                   payload.MaterialAmount);
+  MaterialInteractionObject* made =
+      co_await materialsFactory->CreateMaterialAsync(payload.MaterialToSpawn, payload.MaterialAmount);
   dreeve::Ref<MaterialInteractionObject> piece(made);
   const unsigned borrow = made->Generation();
   dreeve::Transform* t = made->transform();

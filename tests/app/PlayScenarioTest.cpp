@@ -103,9 +103,11 @@ TEST_F(PlayScenarioTest, TwoLaunchesKeepConsentProgressAndCountSessions) {
   EXPECT_TRUE(std::regex_search(
       first, std::regex("t=30s [^\n]* plays=[0-9]+ loops=0 backpack=Fiber:3,Stone:4,Wood:9 space=20/20 pieces=3\n")));
   EXPECT_TRUE(std::regex_search(
-      first, std::regex("t=41s frame=2460 [^\n]* plays=50 loops=0 backpack=Fiber:3,Stone:4,Wood:9 space=20/20 pieces=0\n")))
+      first,
+      std::regex("t=41s frame=2460 [^\n]* plays=50 loops=0 backpack=Fiber:3,Stone:4,Wood:9 space=20/20 pieces=0\n")))
       << first;
-  EXPECT_THAT(first, HasSubstr("dreeve: mining: 32 hits (12 with zero damage), 20 units dropped, 16 picked, 0 expired\n"));
+  EXPECT_THAT(first,
+              HasSubstr("dreeve: mining: 32 hits (12 with zero damage), 20 units dropped, 16 picked, 0 expired\n"));
 
   nlohmann::json save = ReadJson("MainSave.save");
   const int firstSessions = ReadJson("PlayerProfile.json")["SessionIndex"].get<int>();
@@ -113,8 +115,9 @@ TEST_F(PlayScenarioTest, TwoLaunchesKeepConsentProgressAndCountSessions) {
   EXPECT_EQ(firstSessions, 2);
 
   // The mined materials are saved; one tool fewer is what the second launch must hand back too.
-  const nlohmann::json mined = nlohmann::json::array(
-      {{{"MaterialId", "Fiber"}, {"Amount", 3}}, {{"MaterialId", "Stone"}, {"Amount", 4}}, {{"MaterialId", "Wood"}, {"Amount", 9}}});
+  const nlohmann::json mined = nlohmann::json::array({{{"MaterialId", "Fiber"}, {"Amount", 3}},
+                                                      {{"MaterialId", "Stone"}, {"Amount", 4}},
+                                                      {{"MaterialId", "Wood"}, {"Amount", 9}}});
   EXPECT_EQ(Record(save, "Backpack")["Content"], mined);
   auto& tools = Record(save, "PlayerEquipment")["Tools"];
   ASSERT_GE(tools.size(), 2u);

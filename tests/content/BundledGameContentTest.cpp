@@ -29,9 +29,8 @@
 #include "engine/ui/UISystem.h"
 #include "game/audio/AudioMixerProvider.h"
 #include "game/audio/SoundContainer.h"
-#include "game/foundation/components/LifetimeObject.h"
-#include "game/mining/MaterialInteractionObject.h"
 #include "game/audio/Sounds.h"
+#include "game/foundation/components/LifetimeObject.h"
 #include "game/foundation/ui/ClickButtonCommandTrigger.h"
 #include "game/foundation/ui/UISounds.h"
 #include "game/game_data/BalanceDataAsset.h"
@@ -40,6 +39,7 @@
 #include "game/game_data/ResourceObject.h"
 #include "game/game_data/ToolObject.h"
 #include "game/game_data/validation/BalanceContentValidator.h"
+#include "game/mining/MaterialInteractionObject.h"
 #include "game/player/PlayerCharacterBrain.h"
 #include "game/save_load/AutoSaveService.h"
 #include "tests/support/EngineFixture.h"
@@ -218,7 +218,8 @@ TEST_F(BundledGameContentTest, EveryResourceIsMinableWithAStartingToolAndDropsCo
     SCOPED_TRACE(record.Id());
     EXPECT_GT(record.MaterialCount, 0);
     ASSERT_EQ(startingPower.count(record.RequiredToolType), 1u);
-    beyondTheStartingTools = beyondTheStartingTools || record.RequiredToolPower > startingPower[record.RequiredToolType];
+    beyondTheStartingTools =
+        beyondTheStartingTools || record.RequiredToolPower > startingPower[record.RequiredToolType];
     ASSERT_NE(record.Material.Get(), nullptr);
     GameObject* piece = catalog->Instantiate(record.Material->InteractablePrefabKey(), holder->transform());
     const auto* interaction = piece->GetComponent<Mining::MaterialInteractionObject>();

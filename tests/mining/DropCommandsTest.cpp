@@ -24,19 +24,19 @@
 namespace Mining::test {
 namespace {
 
+using dreeve::Vector3;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
-using dreeve::Vector3;
 
 TEST(PilesOfAStackTest, RoundHalfToEvenInSinglePrecision) {
   struct Case {
     int pieces, amount, total, piles;
   };
-  for (const Case& c : {Case{6, 7, 10, 4}, Case{6, 3, 10, 2},     // 4.2 and 1.8
-                        Case{6, 1, 4, 1}, Case{6, 2, 4, 2},       // 1.5 rounds to 2, kept to the 1 unit
-                        Case{6, 1, 12, 0}, Case{6, 11, 12, 6},    // 0.5 to 0, 5.5 to 6
-                        Case{5, 2, 4, 2}, Case{1, 5, 2, 2},       // 2.5 to 2
-                        Case{7, 4, 8, 4}, Case{6, 4, 3, 4},       // 3.5 to 4; 8 kept to the 4 units
+  for (const Case& c : {Case{6, 7, 10, 4}, Case{6, 3, 10, 2},   // 4.2 and 1.8
+                        Case{6, 1, 4, 1}, Case{6, 2, 4, 2},     // 1.5 rounds to 2, kept to the 1 unit
+                        Case{6, 1, 12, 0}, Case{6, 11, 12, 6},  // 0.5 to 0, 5.5 to 6
+                        Case{5, 2, 4, 2}, Case{1, 5, 2, 2},     // 2.5 to 2
+                        Case{7, 4, 8, 4}, Case{6, 4, 3, 4},     // 3.5 to 4; 8 kept to the 4 units
                         Case{6, 1, std::numeric_limits<int>::max(), 0}}) {
     SCOPED_TRACE(std::to_string(c.pieces) + " x " + std::to_string(c.amount) + " / " + std::to_string(c.total));
     EXPECT_EQ(SpawnDropLootCommand::PilesOf(c.pieces, c.amount, c.total), c.piles);
@@ -86,9 +86,9 @@ TEST_F(DropTest, ALootListIsSharedIntoPilesPerMaterial) {
   Step(kFrame);
 
   RunDrop({{"M1", 1}, {"M2", 1}, {"M3", 2}});  // shares 1.5, 1.5 and 3: a single pile of 1 each, then 1 + 1
-  EXPECT_THAT(Piles(), ElementsAre(std::pair{std::string("M1"), std::vector{1}},
-                                   std::pair{std::string("M2"), std::vector{1}},
-                                   std::pair{std::string("M3"), std::vector{1, 1}}));
+  EXPECT_THAT(Piles(),
+              ElementsAre(std::pair{std::string("M1"), std::vector{1}}, std::pair{std::string("M2"), std::vector{1}},
+                          std::pair{std::string("M3"), std::vector{1, 1}}));
   for (MaterialInteractionObject* piece : LiveBorrowedPieces()) dreeve::Destroy(piece->gameObject());
   Step(kFrame);
 
@@ -140,8 +140,8 @@ TEST_F(DropTest, AnAmountIsSplitIntoEvenPilesLargerFirstNeverEmpty) {
     int total, most;
     std::vector<int> piles;
   };
-  for (const Case& c : {Case{1, 3, {1}}, Case{7, 3, {3, 2, 2}}, Case{6, 2, {3, 3}}, Case{5, 0, {}}, Case{0, 4, {}},
-                        Case{-4, 2, {}}}) {
+  for (const Case& c :
+       {Case{1, 3, {1}}, Case{7, 3, {3, 2, 2}}, Case{6, 2, {3, 3}}, Case{5, 0, {}}, Case{0, 4, {}}, Case{-4, 2, {}}}) {
     SCOPED_TRACE(std::to_string(c.total) + " in at most " + std::to_string(c.most));
     Runner().Execute<SpawnMaterialsInRangeCommand>(
         SpawnMaterialsInRangePayload{Vector3(0, 1, 0), MaterialAsset("Wood"), 2, c.most, c.total, 0});

@@ -24,8 +24,8 @@
 namespace Mining::test {
 namespace {
 
-using ::testing::ElementsAre;
 using dreeve::Vector3;
+using ::testing::ElementsAre;
 using TolvarGame::Balance::Halvern::ToolType;
 
 /// Something minable with what a test says.
@@ -89,10 +89,11 @@ TEST(InteractableComparerTest, ComparesPrioritiesWithoutOverflowNullsFirst) {
   Candidate* b = holder->AddComponent<Candidate>();
   const InteractableComparerByPriority comparer;
   // A difference of these priorities leaves the int range, which turned the order around.
-  for (const Case& c : {Case{InteractionPriorityConstants::TREASURE_PLACE_PRIORITY, kMax, -1},
-                        Case{kMax, InteractionPriorityConstants::ENEMY_PRIORITY, 1},
-                        Case{InteractionPriorityConstants::ENEMY_PRIORITY, InteractionPriorityConstants::TREASURE_PLACE_PRIORITY, -1},
-                        Case{kMin, 1, -1}, Case{0, 0, 0}, Case{5, -5, 1}}) {
+  for (const Case& c :
+       {Case{InteractionPriorityConstants::TREASURE_PLACE_PRIORITY, kMax, -1},
+        Case{kMax, InteractionPriorityConstants::ENEMY_PRIORITY, 1},
+        Case{InteractionPriorityConstants::ENEMY_PRIORITY, InteractionPriorityConstants::TREASURE_PLACE_PRIORITY, -1},
+        Case{kMin, 1, -1}, Case{0, 0, 0}, Case{5, -5, 1}}) {
     SCOPED_TRACE(std::to_string(c.x) + " against " + std::to_string(c.y));
     a->priority = c.x;
     b->priority = c.y;

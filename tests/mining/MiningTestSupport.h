@@ -81,8 +81,7 @@ class MiningTest : public dreeve::test::EngineTest {
   }
 
   /// A content entry (a data asset or a template) in the test's content folder.
-  void Entry(const std::string& key, const std::string& kind, const std::string& json,
-             const std::string& labels = "") {
+  void Entry(const std::string& key, const std::string& kind, const std::string& json, const std::string& labels = "") {
     const std::string file = key + ".json";
     std::ofstream(content / file) << json;
     entries.push_back("{\"key\": \"" + key + "\", \"kind\": \"" + kind + "\", \"file\": \"" + file + "\"" +
@@ -92,18 +91,19 @@ class MiningTest : public dreeve::test::EngineTest {
   /// A collectable piece template: a trigger sphere on layer Material, a view, and a lifetime
   /// unless `withLifetime` is false.
   void PieceTemplate(const std::string& key, bool withLifetime = true) {
-    Entry(key, "template", R"({"name": ")" + key + R"(", "layer": 9, "components": [
+    Entry(key, "template",
+          R"({"name": ")" + key + R"(", "layer": 9, "components": [
         {"type": "SphereCollider", "enabled": false, "radius": 0.3, "isTrigger": true},
         {"type": "MaterialInteractionObject", "targetCollider": {"ref": "#SphereCollider"},
          "view": {"ref": "View#MaterialInteractionObjectView"}})" +
-                                    (withLifetime ? R"(, {"type": "LifetimeObject"})" : "") + R"(],
+              (withLifetime ? R"(, {"type": "LifetimeObject"})" : "") + R"(],
       "children": [{"name": "View", "components": [{"type": "MaterialInteractionObjectView"}]}]})");
   }
   void Material(const std::string& id, int weight, const std::string& pieceKey) {
-    Balance("Material_" + id, R"({"type": "MaterialObjectAsset", "value": {"Id": ")" + id +
-                                  R"(", "BackpackUse": )" + std::to_string(weight) + "}" +
-                                  (pieceKey.empty() ? "" : R"(, "interactablePrefabRef": {"asset": ")" + pieceKey + "\"}") +
-                                  "}");
+    Balance("Material_" + id,
+            R"({"type": "MaterialObjectAsset", "value": {"Id": ")" + id + R"(", "BackpackUse": )" +
+                std::to_string(weight) + "}" +
+                (pieceKey.empty() ? "" : R"(, "interactablePrefabRef": {"asset": ")" + pieceKey + "\"}") + "}");
   }
 
   /// Wood (weight 1), Stone (2), Coin (premium), Amber (weight 1, a piece that never expires);
@@ -138,7 +138,8 @@ class MiningTest : public dreeve::test::EngineTest {
   /// player owns the three tools; the backpack starts empty.
   void Open() {
     Balance("Constants", R"({"type": "ConstantObjectAsset", "value": {"Id": "Constants", "BackpackStart": 20,
-        "BackpackImprove": 10, "MaterialLifetime": )" + std::to_string(lifetime) + "}}");
+        "BackpackImprove": 10, "MaterialLifetime": )" +
+                             std::to_string(lifetime) + "}}");
     std::string text = "{\"entries\": [";
     for (std::size_t i = 0; i < entries.size(); ++i) text += (i == 0 ? "" : ", ") + entries[i];
     std::ofstream(content / "catalog.json") << text << "]}";
@@ -164,8 +165,9 @@ class MiningTest : public dreeve::test::EngineTest {
         .As<Player::IEquipmentService>();
     builder.Register<BackpackService, SaveLoad::IProgressService&, GameData::IBalance&>().As<IBackpackService>();
     builder.RegisterInstance(seat).As<GameFlow::ICharactersFactory>();
-    builder.Register<MaterialFactory, Foundation::IInstancePoolService&, GameData::IAssetBalance&,
-                     Interfaces::ICommandRunner&, GameFlow::ICharactersFactory&, MiningStatistics*>()
+    builder
+        .Register<MaterialFactory, Foundation::IInstancePoolService&, GameData::IAssetBalance&,
+                  Interfaces::ICommandRunner&, GameFlow::ICharactersFactory&, MiningStatistics*>()
         .As<IMaterialsFactory>()
         .AsSelf();
     builder.Register<MiningStatistics>();

@@ -79,7 +79,8 @@ TEST_F(PiecesTest, APremiumPieceLeftLyingIsPickedUpForThePlayerWithOrWithoutOne)
     const int before = Held("Coin");
     MaterialInteractionObject* piece = MakePiece("Coin", 5);
     piece->SetInteractive(true);
-    EXPECT_THAT(Factory().InstancedPremiumObjects(), ::testing::Contains(dreeve::Ref<MaterialInteractionObject>(piece)));
+    EXPECT_THAT(Factory().InstancedPremiumObjects(),
+                ::testing::Contains(dreeve::Ref<MaterialInteractionObject>(piece)));
     StepSeconds(0.8f);  // lifetime, then the shrink: the pickup begins
     EXPECT_EQ(Held("Coin"), before + 5);
     if (withPlayer) {
@@ -130,8 +131,8 @@ TEST_F(PiecesTest, APieceWhoseLifetimeEndsDuringItsPickupFlightIsAddedOnceAndRel
 TEST_F(PiecesTest, AJumpOfAnEarlierBorrowNeitherMovesNorWakesThePieceHandedOutAgain) {
   SetLifetime(0.f);
   Open();
-  Runner().Execute<SpawnMaterialCommand>(SpawnMaterialPayload{MaterialAsset("Wood"), 1, Vector3(0, 1, 0),
-                                                              dreeve::Vector2(2, 0)});
+  Runner().Execute<SpawnMaterialCommand>(
+      SpawnMaterialPayload{MaterialAsset("Wood"), 1, Vector3(0, 1, 0), dreeve::Vector2(2, 0)});
   Step(kFrame, 3);
   std::vector<MaterialInteractionObject*> out = LiveBorrowedPieces();
   ASSERT_EQ(out.size(), 1u);
@@ -139,7 +140,8 @@ TEST_F(PiecesTest, AJumpOfAnEarlierBorrowNeitherMovesNorWakesThePieceHandedOutAg
   StepSeconds(0.3f);  // expired at once, shrunk out in 0.25 s, released mid-jump
   ASSERT_TRUE(InPool(piece));
 
-  Balance().GetObjectAsset<TolvarGame::Balance::Halvern::ConstantObjectAsset>("Constants")->Value()->MaterialLifetime = 30;
+  Balance().GetObjectAsset<TolvarGame::Balance::Halvern::ConstantObjectAsset>("Constants")->Value()->MaterialLifetime =
+      30;
   MaterialInteractionObject* again = MakePiece("Wood", 4, Vector3(-5, 0.4f, -5));
   ASSERT_EQ(again, piece) << "the pool hands out the piece returned last";
   StepSeconds(0.5f);  // past the end of the old jump
@@ -150,8 +152,8 @@ TEST_F(PiecesTest, AJumpOfAnEarlierBorrowNeitherMovesNorWakesThePieceHandedOutAg
 
 TEST_F(PiecesTest, APieceLandsOnTheMeshAtTheRangeAndBecomesCollectable) {
   Open();
-  Runner().Execute<SpawnMaterialCommand>(SpawnMaterialPayload{MaterialAsset("Stone"), 2, Vector3(1, 1, 1),
-                                                              dreeve::Vector2(0, 3)});
+  Runner().Execute<SpawnMaterialCommand>(
+      SpawnMaterialPayload{MaterialAsset("Stone"), 2, Vector3(1, 1, 1), dreeve::Vector2(0, 3)});
   Step(kFrame, 3);
   ASSERT_EQ(LiveBorrowedPieces().size(), 1u);
   MaterialInteractionObject* piece = LiveBorrowedPieces().front();
@@ -204,9 +206,10 @@ TEST_F(PiecesTest, AMaterialOrTemplateWithoutItsPieceIsANamedErrorAndMakesNothin
     int units;
     const char* named;
   };
-  for (const Case& c : {Case{"Loose", 1, "'Loose' has no collectable piece template (\"interactablePrefabRef\")"},
-                        Case{"Ghost", 1, "piece template 'Hollow' of the material 'Ghost' has no MaterialInteractionObject"},
-                        Case{"Wood", 0, "cannot carry 0 units"}, Case{"Wood", -3, "cannot carry -3 units"}}) {
+  for (const Case& c :
+       {Case{"Loose", 1, "'Loose' has no collectable piece template (\"interactablePrefabRef\")"},
+        Case{"Ghost", 1, "piece template 'Hollow' of the material 'Ghost' has no MaterialInteractionObject"},
+        Case{"Wood", 0, "cannot carry 0 units"}, Case{"Wood", -3, "cannot carry -3 units"}}) {
     SCOPED_TRACE(c.material);
     auto task = Factory().CreateMaterialAsync(MaterialAsset(c.material), c.units);
     Step(kFrame, 3);

@@ -31,7 +31,8 @@ class ResourceTest : public MiningTest {
     Record("Res_Zero", R"("RequiredToolType": "Pickaxe", "Material": {"asset": "Material_Stone"}, "MaterialCount": 0)");
     Record("Res_Bare", R"("RequiredToolType": "Pickaxe", "MaterialCount": 3)");
     Material("Loose", 1, "");
-    Record("Res_Loose", R"("RequiredToolType": "Pickaxe", "Material": {"asset": "Material_Loose"}, "MaterialCount": 3)");
+    Record("Res_Loose",
+           R"("RequiredToolType": "Pickaxe", "Material": {"asset": "Material_Loose"}, "MaterialCount": 3)");
   }
   void Record(const std::string& id, const std::string& fields) {
     Balance(id, R"({"type": "ResourceObjectAsset", "value": {"Id": ")" + id + "\", " + fields +
@@ -41,7 +42,8 @@ class ResourceTest : public MiningTest {
   /// does it by `OpenAndPlace`.
   void Place(const std::string& record, int piles = 5, Vector3 at = Vector3(0, 0, 5)) {
     const std::string key = "Template_" + std::to_string(templates++);
-    Entry(key, "template", R"({"name": "Resource", "layer": 8, "components": [
+    Entry(key, "template",
+          R"({"name": "Resource", "layer": 8, "components": [
         {"type": "CapsuleCollider", "center": [0, 1, 0], "radius": 0.5, "height": 2},
         {"type": "NavMeshObstacle", "shape": "Box", "center": [0, 1, 0], "size": [1, 2, 1], "carving": true},
         {"type": "ResourceObjectView", "Stages": [
@@ -49,8 +51,8 @@ class ResourceTest : public MiningTest {
           {"materialsPercentUpper": 0.5, "materialsPercentLower": 0, "viewObject": {"ref": "Half"}},
           {"materialsPercentUpper": 0, "materialsPercentLower": -1, "viewObject": {"ref": "Empty"}}]},
         {"type": "ResourceObject", )" +
-                               (record.empty() ? std::string() : R"("balanceObject": {"asset": ")" + record + "\"}, ") +
-                               R"("SpawnRange": 1.5, "MaterialsSpawnsMaxAmount": )" + std::to_string(piles) + R"(,
+              (record.empty() ? std::string() : R"("balanceObject": {"asset": ")" + record + "\"}, ") +
+              R"("SpawnRange": 1.5, "MaterialsSpawnsMaxAmount": )" + std::to_string(piles) + R"(,
          "view": {"ref": "#ResourceObjectView"}, "targetCollider": {"ref": "#CapsuleCollider"},
          "obstacle": {"ref": "#NavMeshObstacle"}}],
       "children": [{"name": "Full"}, {"name": "Half", "active": false}, {"name": "Empty", "active": false}]})");

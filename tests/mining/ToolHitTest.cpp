@@ -5,9 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -27,8 +26,8 @@
 namespace Mining::test {
 namespace {
 
-using ::testing::ElementsAre;
 using dreeve::Vector3;
+using ::testing::ElementsAre;
 using TolvarGame::Balance::Halvern::ToolObject;
 using TolvarGame::Balance::Halvern::ToolType;
 
@@ -140,11 +139,10 @@ TEST_F(ToolHitTest, TheDamageIsThePowerOrZeroForATooWeakToolOfTheRightType) {
     bool refuses;
     std::vector<int> hits;
   };
-  for (const Case& c : {Case{ToolType::Axe, 1, ToolType::Axe, 2, false, {0}},
-                        Case{ToolType::Axe, 2, ToolType::Axe, 2, false, {2}},
-                        Case{ToolType::Axe, 3, ToolType::Axe, 1, false, {3}},
-                        Case{ToolType::Axe, 9, ToolType::Pickaxe, 1, false, {}},
-                        Case{ToolType::Axe, 1, ToolType::Axe, 1, true, {}}}) {
+  for (const Case& c :
+       {Case{ToolType::Axe, 1, ToolType::Axe, 2, false, {0}}, Case{ToolType::Axe, 2, ToolType::Axe, 2, false, {2}},
+        Case{ToolType::Axe, 3, ToolType::Axe, 1, false, {3}}, Case{ToolType::Axe, 9, ToolType::Pickaxe, 1, false, {}},
+        Case{ToolType::Axe, 1, ToolType::Axe, 1, true, {}}}) {
     SCOPED_TRACE(std::to_string(c.power) + " against " + std::to_string(c.requiredPower));
     Target* target = MakeTarget(c.required, c.requiredPower);
     target->canInteract = !c.refuses;

@@ -308,7 +308,8 @@ TEST_F(NavTest, CarvingWidensTheShapeByTheAgentRadius) {
       EXPECT_GE(Math::Distance(level(hit.position), centre), 0.9f) << "the nearest point lies outside the widening";
     }
     ASSERT_TRUE(NavMesh::SamplePosition(centre + Vector3(1.6f, 0, 0), hit, NavMesh::kUnlimited));
-    EXPECT_LT(Math::Distance(level(hit.position), centre + Vector3(1.6f, 0, 0)), 0.15f) << "beyond it the mesh is whole";
+    EXPECT_LT(Math::Distance(level(hit.position), centre + Vector3(1.6f, 0, 0)), 0.15f)
+        << "beyond it the mesh is whole";
   }
 
   NavMeshAgent* walker = Agent(Vector3(0, 0, 0));
