@@ -17,6 +17,7 @@
 #include "game/game_data/DropCollectionBalance.h"
 #include "game/mining/SpawnDropLootCommand.h"
 #include "game/mining/SpawnDropLootOppositePlayerCommand.h"
+#include "game/mining/SpawnMaterialCommand.h"
 #include "game/mining/SpawnMaterialOppositePlayerCommand.h"
 #include "game/mining/SpawnMaterialsInRangeCommand.h"
 #include "tests/mining/MiningTestSupport.h"
@@ -151,6 +152,20 @@ TEST_F(DropTest, AnAmountIsSplitIntoEvenPilesLargerFirstNeverEmpty) {
     Step(kFrame);
   }
   EXPECT_EQ(log.Count(dreeve::LogLevel::Warning, "A drop of -4 units of 'Wood' was not made"), 1);
+}
+
+TEST_F(DropTest, APieceOfNoUnitsIsNeverMade) {
+  Open();
+  for (const int units : {0, -2}) {
+    Runner().Execute<SpawnMaterialCommand>(
+        SpawnMaterialPayload{MaterialAsset("Wood"), units, Vector3(0, 1, 0), dreeve::Vector2(1, 0)});
+    Runner().Execute<SpawnMaterialOppositePlayerCommand>(
+        SpawnMaterialOppositePlayerPayload{MaterialAsset("Wood"), units, Vector3(0, 1, 0)});
+  }
+  Step(kFrame, 3);
+  EXPECT_TRUE(LiveBorrowedPieces().empty());
+  EXPECT_EQ(log.Count(dreeve::LogLevel::Warning, "[SpawnMaterial] A piece of 'Wood' with 0 units was not made"), 2);
+  EXPECT_EQ(log.Count(dreeve::LogLevel::Warning, "[SpawnMaterial] A piece of 'Wood' with -2 units was not made"), 2);
 }
 
 TEST_F(DropTest, PilesLandAtTheRangeOnTheMeshAndComeAtTheirPace) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "game/mining/InteractionPriorityConstants.h"
 #include "game/mining/PlayerInteractionComponent.h"
 #include "game/mining/StartPlayerInteractCommand.h"
+#include "game/mining/UpgradeToolCommand.h"
 #include "tests/mining/MiningTestSupport.h"
 
 namespace Mining::test {
@@ -111,6 +113,10 @@ class InteractionTest : public MiningTest {
   void SetUp() override {
     MiningTest::SetUp();
     Balance("Tool_Axe2", R"({"type": "ToolObjectAsset", "value": {"Id": "Axe2", "Type": "Axe", "Power": 2}})");
+    Balance("Price_Pickaxe2", R"({"type": "PriceBalanceObjectAsset", "value": {"Id": "Price_Pickaxe2",
+        "PriceMaterials": [{"MaterialId": "Wood", "Amount": 3}, {"MaterialId": "Stone", "Amount": 2}]}})");
+    Balance("Tool_Pickaxe2",
+            R"({"type": "ToolObjectAsset", "value": {"Id": "Pickaxe2", "Type": "Pickaxe", "Power": 2}})");
     Open();
     body = dreeve::GameObject::Create("Player");
     brain = body->AddComponent<SwingingBrain>();
@@ -179,6 +185,27 @@ TEST_F(InteractionTest, NothingHappensWithoutAQualifyingCandidateOrWhileASwingRu
   brain->state.canStart = true;
   Interact({tree});
   EXPECT_THAT(brain->swings, ElementsAre("Axe1"));
+}
+
+TEST_F(InteractionTest, AToolIsUpgradedOnlyWhenTheBackpackHoldsItsWholePrice) {
+  auto pickaxe = Equipment().TryGetTool(ToolType::Pickaxe);
+  ASSERT_NE(pickaxe, nullptr);
+  pickaxe->NextLevelId = "Pickaxe2";
+  pickaxe->Price = Balance().GetObjectAsset<GameData::PriceBalanceObjectAsset>("Price_Pickaxe2");
+  Backpack().AddMaterials({"Wood", 5});
+  Runner().Execute<UpgradeToolCommand>(UpgradeToolPayload{ToolType::Pickaxe});
+  EXPECT_EQ(Equipment().TryGetTool(ToolType::Pickaxe)->Id(), "Pickaxe1") << "the stone is missing";
+  EXPECT_EQ(Backpack().Content().at("Wood"), 5) << "nothing was taken";
+
+  Backpack().AddMaterials({"Stone", 2});
+  Runner().Execute<UpgradeToolCommand>(UpgradeToolPayload{ToolType::Pickaxe});
+  EXPECT_EQ(Equipment().TryGetTool(ToolType::Pickaxe)->Id(), "Pickaxe2");
+  EXPECT_EQ(Backpack().Content(), (std::map<std::string, int>{{"Wood", 2}}));
+
+  Runner().Execute<UpgradeToolCommand>(UpgradeToolPayload{ToolType::Pickaxe});  // no next level
+  Runner().Execute<UpgradeToolCommand>(UpgradeToolPayload{ToolType::Shovel});   // none owned
+  EXPECT_EQ(Equipment().TryGetTool(ToolType::Pickaxe)->Id(), "Pickaxe2");
+  EXPECT_EQ(Backpack().Content(), (std::map<std::string, int>{{"Wood", 2}}));
 }
 
 class LookTest : public InteractionTest {
