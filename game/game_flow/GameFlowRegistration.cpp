@@ -22,6 +22,7 @@
 #include "game/player/PlayerCharacterBrain.h"
 #include "game/player/PlayerCharacterMovement.h"
 #include "game/save_load/SaveLoadRegistration.h"
+#include "game/treasure/TreasureRegistration.h"
 
 namespace GameFlow {
 
@@ -31,6 +32,7 @@ void RegisterGameFlow(dreeve::Registries& registries) {
   SaveLoad::RegisterSaveLoad(registries);
   TolvarGames::Analytics::RegisterAnalytics(registries);
   Mining::RegisterMining(registries);
+  Treasure::RegisterTreasure(registries);
   Combat::RegisterCombat(registries);
   GameUI::RegisterGameUI(registries);
 

@@ -46,6 +46,8 @@
 #include "game/save_load/LocalFileManagementProvider.h"
 #include "game/save_load/ProgressService.h"
 #include "game/save_load/SaveLoadService.h"
+#include "game/treasure/ChestSpawnerService.h"
+#include "game/treasure/TreasureStatistics.h"
 
 namespace GameFlow {
 
@@ -95,6 +97,12 @@ void GlobalDIContainer::RegisterAssetsProvidersAndFactories(ContainerBuilder& bu
       .As<Mining::IMaterialsFactory>();
   builder.Register<Mining::MiningStatistics>();
   builder.Register<TimelineService, Foundation::IAssetProvider&>().As<ITimelineService>();
+  builder
+      .Register<Treasure::ChestSpawnerService, SaveLoad::IProgressService&, Foundation::IAssetProvider&,
+                GameData::IAssetBalance&, ISceneLoader&>()
+      .As<Treasure::IChestSpawnerService>();
+  // Not the spawner's own: what the run's digging came to, for the program's summary.
+  builder.Register<Treasure::TreasureStatistics>();
 }
 
 void GlobalDIContainer::RegisterBalanceLoader(ContainerBuilder& builder) {
