@@ -46,7 +46,8 @@ SaveLoad::ChestData Chest::GetData() const {
   const dreeve::Vector3 position = transform()->Position();
   const dreeve::Vector3 euler = dreeve::Math::ToEuler(transform()->Rotation());
   data.Position = SaveLoad::Vector3Data{position.x, position.y, position.z};
-  data.Rotation = SaveLoad::Vector3Data{euler.x, euler.y, euler.z};
+  // + 0: an angle of -0 is written as 0.
+  data.Rotation = SaveLoad::Vector3Data{euler.x + 0.f, euler.y + 0.f, euler.z + 0.f};
   if (const GameData::DropCollectionBalanceAsset* drop = dropBalance.Get()) data.DropCollectionId = drop->Id();
   data.PrefabKey = prefabKey;
   return data;

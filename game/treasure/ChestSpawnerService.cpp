@@ -1,5 +1,6 @@
 #include "game/treasure/ChestSpawnerService.h"
 
+#include <cstdio>
 #include <exception>
 
 #include "engine/core/GameObject.h"
@@ -131,7 +132,15 @@ dreeve::Task<> ChestSpawnerService::SetStateAsync(std::shared_ptr<SaveLoad::ISta
     const dreeve::Vector3 position(chest.Position.x, chest.Position.y, chest.Position.z);
     const dreeve::Quaternion rotation = dreeve::Math::Euler(chest.Rotation.x, chest.Rotation.y, chest.Rotation.z);
     try {
-      co_await SpawnChest(chest.Id, chest.PrefabKey, position, rotation, chest.DropCollectionId.value_or(""), true);
+      Chest* made =
+          co_await SpawnChest(chest.Id, chest.PrefabKey, position, rotation, chest.DropCollectionId.value_or(""), true);
+      if (made != nullptr) {
+        const dreeve::Vector3 at = made->transform()->Position();
+        char where[64];
+        std::snprintf(where, sizeof where, "(%.2f, %.2f, %.2f)", static_cast<double>(at.x), static_cast<double>(at.y),
+                      static_cast<double>(at.z));
+        dreeve::Log::Info("[ChestSpawner] The saved chest \"" + made->Id() + "\" is back at " + where, made);
+      }
     } catch (const std::exception& error) {
       dreeve::Log::Error("[ChestSpawner] The saved chest \"" + chest.Id + "\" could not be made: " + error.what());
     }

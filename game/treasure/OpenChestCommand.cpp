@@ -42,6 +42,7 @@ void OpenChestCommand::Execute(OpenChestPayload payload) {
   chest = payload.Chest.Get();
   if (chest == nullptr) return;
   if (chestSpawner != nullptr) chestSpawner->PerformChestOpened(chest);
+  dreeve::Log::Info("[Chest] \"" + chest->Id() + "\" is opened", chest);
   chest->StartOpenAnimation().Forget();
   if (statistics != nullptr) statistics->RecordChestOpened(chest->Id());
   if (audioService != nullptr && chest->OpenChestSound.RuntimeKeyIsValid())

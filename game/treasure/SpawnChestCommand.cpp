@@ -1,9 +1,11 @@
 #include "game/treasure/SpawnChestCommand.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/di/InjectionRegistry.h"
 #include "engine/nav/NavMesh.h"
@@ -69,7 +71,14 @@ dreeve::Task<> SpawnChestCommand::PlayJumpAnimationWithSoundAndVfx(dreeve::Ref<C
     if (Chest* landed = chest.Get()) landed->SetInteractionEnabled(true);
   });
   co_await jump.ToTask();
-  if (Chest* landed = chest.Get()) landed->PlayGroundedVfx();
+  if (Chest* landed = chest.Get()) {
+    landed->PlayGroundedVfx();
+    const dreeve::Vector3 at = landed->transform()->Position();
+    char where[64];
+    std::snprintf(where, sizeof where, "(%.2f, %.2f, %.2f)", static_cast<double>(at.x), static_cast<double>(at.y),
+                  static_cast<double>(at.z));
+    dreeve::Log::Info("[Chest] \"" + landed->Id() + "\" landed at " + where, landed);
+  }
 }
 
 }  // namespace Treasure

@@ -1,6 +1,7 @@
 // The scenario of scripts/play, twice on one data folder: the first launch goes through consent
-// to gameplay, mines a tree, a rock and a bush into the backpack, restarts and quits; the second
-// finds the consent given and the progress saved, the mined materials included.
+// to gameplay, mines a tree, a rock and a bush into the backpack, restarts, digs the Chest site,
+// opens its chest and picks up its coins, digs the Materials site and quits; the second finds the
+// consent given and the progress saved, the mined materials included.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -97,25 +98,44 @@ TEST_F(PlayScenarioTest, TwoLaunchesKeepConsentProgressAndCountSessions) {
   EXPECT_THAT(first, HasSubstr("dreeve: sound TreeHit: 24 plays in Sounds at -80 dB\n"));
   EXPECT_THAT(first, HasSubstr("dreeve: sound RockHit: 5 plays in Sounds at -80 dB\n"));
   EXPECT_THAT(first, HasSubstr("dreeve: sound BushHit: 3 plays in Sounds at -80 dB\n"));
-  EXPECT_THAT(first, HasSubstr("dreeve: sound CollectMaterialsContainer: 13 plays in Sounds at -80 dB\n"));
-  EXPECT_THAT(first, HasSubstr("dreeve: sounds: 50 plays, 0 loops held\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: sound CollectMaterialsContainer: 17 plays in Sounds at -80 dB\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: sound TreasureDig: 10 plays in Sounds at -80 dB\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: sound ChestOpen: 1 play in Sounds at -80 dB\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: sounds: 65 plays, 0 loops held\n"));
   EXPECT_THAT(first, HasSubstr("dreeve: mixer AudioMixer: Master 0 dB, Master/Music -80 dB, Master/Sounds -80 dB\n"));
   EXPECT_THAT(first, HasSubstr("dreeve: audio source pool: 6 sources, 5 free\n"));
 
   // The mining: the tree, the strong tree beside it (each swing touches it, for no damage), the
   // rock and the bush emptied, the regrown tree mined again until the backpack is full (three
   // pieces stay on the ground), and the restart clicked while a piece of the rock jumps.
-  EXPECT_TRUE(std::regex_search(first, std::regex("t=2s [^\n]* backpack=- space=0/20 pieces=0\n"))) << first;
-  EXPECT_TRUE(std::regex_search(first, std::regex("t=10s [^\n]* backpack=Wood:6 space=6/20 pieces=[0-9]+\n")));
+  EXPECT_TRUE(std::regex_search(first, std::regex("t=2s [^\n]* backpack=- space=0/20 pieces=0 chests=0\n"))) << first;
+  EXPECT_TRUE(std::regex_search(first, std::regex("t=10s [^\n]* backpack=Wood:6 space=6/20 pieces=[0-9]+ chests=0\n")));
   EXPECT_TRUE(std::regex_search(first, std::regex("t=25s [^\n]* backpack=Fiber:3,Stone:4,Wood:6 space=17/20 ")));
   EXPECT_TRUE(std::regex_search(
-      first, std::regex("t=30s [^\n]* plays=[0-9]+ loops=0 backpack=Fiber:3,Stone:4,Wood:9 space=20/20 pieces=3\n")));
-  EXPECT_TRUE(std::regex_search(
       first,
-      std::regex("t=41s frame=2460 [^\n]* plays=50 loops=0 backpack=Fiber:3,Stone:4,Wood:9 space=20/20 pieces=0\n")))
+      std::regex("t=30s [^\n]* plays=[0-9]+ loops=0 backpack=Fiber:3,Stone:4,Wood:9 space=20/20 pieces=3 chests=0\n")));
+  EXPECT_TRUE(std::regex_search(
+      first, std::regex("t=33s frame=1980 [^\n]* plays=50 loops=0 backpack=Fiber:3,Stone:4,Wood:9 space=20/20 "
+                        "pieces=0 chests=0\n")))
+      << first;
+  // The digging after the restart: the Chest site's chest lies in the spawner's table until the
+  // player walks into it; its coins (taking no room) go into the full backpack; the pieces of the
+  // extra drops and of the Materials site stay on the ground.
+  EXPECT_TRUE(std::regex_search(first, std::regex("t=36s [^\n]* chests=1\n"))) << first;
+  EXPECT_TRUE(std::regex_search(
+      first, std::regex("t=44s frame=2640 [^\n]* plays=64 loops=0 backpack=Coin:6,Fiber:3,Stone:4,Wood:9 space=20/20 "
+                        "pieces=8 chests=0\n")))
       << first;
   EXPECT_THAT(first,
-              HasSubstr("dreeve: mining: 32 hits (12 with zero damage), 20 units dropped, 16 picked, 0 expired\n"));
+              HasSubstr("dreeve: mining: 32 hits (12 with zero damage), 38 units dropped, 22 picked, 0 expired\n"));
+  EXPECT_TRUE(
+      std::regex_search(first, std::regex("dreeve: treasure: dug Treasure/ChestSite_1 \\(Chest\\), "
+                                          "Treasure/MaterialsSite_1 \\(Materials\\); opened "
+                                          "Chest_[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\n")))
+      << first;
+  // The chest was opened before the saving pause, so the level's file keeps no chest.
+  nlohmann::json level = ReadJson("Level_TestScene_Creative.save");
+  EXPECT_EQ(Record(level, "ChestSpawner")["Chests"], nlohmann::json::array());
 
   nlohmann::json save = ReadJson("MainSave.save");
   const int firstSessions = ReadJson("PlayerProfile.json")["SessionIndex"].get<int>();
@@ -123,7 +143,8 @@ TEST_F(PlayScenarioTest, TwoLaunchesKeepConsentProgressAndCountSessions) {
   EXPECT_EQ(firstSessions, 2);
 
   // The mined materials are saved; one tool fewer is what the second launch must hand back too.
-  const nlohmann::json mined = nlohmann::json::array({{{"MaterialId", "Fiber"}, {"Amount", 3}},
+  const nlohmann::json mined = nlohmann::json::array({{{"MaterialId", "Coin"}, {"Amount", 6}},
+                                                      {{"MaterialId", "Fiber"}, {"Amount", 3}},
                                                       {{"MaterialId", "Stone"}, {"Amount", 4}},
                                                       {{"MaterialId", "Wood"}, {"Amount", 9}}});
   EXPECT_EQ(Record(save, "Backpack")["Content"], mined);
@@ -141,12 +162,17 @@ TEST_F(PlayScenarioTest, TwoLaunchesKeepConsentProgressAndCountSessions) {
       std::regex_search(second, std::regex("input: click [^\\n]*PrivacyPolicyPopup[^\\n]*: no object at that path")))
       << second;
 
-  // It starts with the mined materials; the backpack is full, so they are all it ends with.
-  EXPECT_TRUE(std::regex_search(second, std::regex("t=2s [^\n]* backpack=Fiber:3,Stone:4,Wood:9 space=20/20 ")))
+  // It starts with the mined materials; the backpack is full, so only coins (which take no room)
+  // are added: the chest's and those of the extra drops.
+  EXPECT_TRUE(std::regex_search(second, std::regex("t=2s [^\n]* backpack=Coin:6,Fiber:3,Stone:4,Wood:9 space=20/20 ")))
       << second;
-  EXPECT_THAT(second, HasSubstr(" 0 picked, "));
   nlohmann::json resaved = ReadJson("MainSave.save");
-  EXPECT_EQ(Record(resaved, "Backpack")["Content"], mined);
+  nlohmann::json content = Record(resaved, "Backpack")["Content"];
+  ASSERT_EQ(content.size(), 4u);
+  EXPECT_EQ(content[0]["MaterialId"], "Coin");
+  EXPECT_GE(content[0]["Amount"].get<int>(), 12) << "the chest's 6 coins again";
+  content[0]["Amount"] = 6;
+  EXPECT_EQ(content, mined);
   EXPECT_EQ(Record(resaved, "PlayerEquipment")["Tools"], keptTools);
   EXPECT_EQ(ReadJson("PlayerProfile.json")["SessionIndex"].get<int>(), 2 * firstSessions)
       << "the second launch counts the same sessions as the first, on top of them";
