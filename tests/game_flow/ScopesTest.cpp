@@ -171,7 +171,7 @@ TEST_F(ScopesTest, TheChestSpawnerComesWithTheCommandsAndTheLevelInjectsItsDigSi
   for (Treasure::TreasurePlace* site : sites) {
     EXPECT_TRUE(site->CanInteract());
     ASSERT_NE(site->HealthBehaviour(), nullptr) << "not injected";
-    EXPECT_EQ(site->HealthBehaviour()->CurrentHp(), 6);
+    EXPECT_EQ(site->HealthBehaviour()->CurrentHp(), site->maxHp);
   }
 }
 

@@ -151,26 +151,28 @@ TEST_F(ChestSpawnerTest, ARecordOfAnotherTypeRestoresNothing) {
   EXPECT_EQ(Spawner().ChestsCount(), 0);
 }
 
-// The level's chests die with it (a restart); the table keeps no dead chest: a save afterwards
-// writes the level's file without them, and does not fail.
-TEST_F(ChestSpawnerTest, ASaveAfterTheLevelWentWritesNoDeadChest) {
+// The level's chests die with it (a restart reloads it); the table keeps no dead chest: a save
+// afterwards writes the level's file without them, and does not fail.
+TEST_F(ChestSpawnerTest, ARestartThenASaveWritesNoDeadChest) {
+  Entry("Level", "scene", R"({"objects": [{"name": "Marker"}]})");
   OpenTreasure();
+  Catalog().LoadScene("Level");
   Chest* a = Spawn("Chest_A", Vector3(1, 0, 1));
   Spawn("Chest_B", Vector3(2, 0, 2));
   dreeve::Destroy(a->gameObject());
   Step(kFrame);
   EXPECT_EQ(Spawner().ChestsCount(), 1);
   EXPECT_THAT(SavedIds(), ::testing::ElementsAre("Chest_B"));
-  for (dreeve::GameObject* root : engine->ActiveScene().RootObjects())
-    if (root->GetComponent<Chest>() != nullptr) dreeve::Destroy(root);
-  Step(kFrame);
 
+  Catalog().LoadScene("Level");  // the restart: the level and its chest go
+  Step(kFrame);
+  EXPECT_EQ(Spawner().ChestsCount(), 0);
   SaveLoad::DreeveSaveFilter filter(data.Path().string());
   SaveLoad::LocalFileManagementProvider files;
   SaveLoad::ForwardJsonProvider json;
   SaveLoad::SaveLoadService saves(Service<SaveLoad::IProgressService>(), json, files, filter);
   saves.SaveProgress();
-  std::ifstream file(data / ("Level_" + Scene() + ".save"));
+  std::ifstream file(data / "Level_Level.save");
   const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   EXPECT_THAT(text, ::testing::HasSubstr("\"Chests\": []"));
   EXPECT_EQ(log.Count(dreeve::LogLevel::Error), 0);
