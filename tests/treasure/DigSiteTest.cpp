@@ -12,7 +12,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "game/contracts/ICharacterState.h"
+#include "game/contracts/IPlayerCharacterBrain.h"
 #include "game/mining/InteractionPriorityConstants.h"
+#include "game/mining/StartPlayerInteractCommand.h"
+#include "game/mining/TryToInteractObjectsPayload.h"
 #include "tests/treasure/TreasureTestSupport.h"
 
 namespace Treasure::test {
@@ -36,6 +40,52 @@ class Hitter : public dreeve::Component {
 
  private:
   bool done = false;
+};
+
+/// A tree as the target choice meets it: minable with the axe.
+class Tree : public dreeve::Component, public Mining::IReqiuredToolInteractableObject {
+ public:
+  int InteractionPriority() const override { return 0; }
+  TolvarGame::Balance::Halvern::ToolType RequiredToolType() const override {
+    return TolvarGame::Balance::Halvern::ToolType::Axe;
+  }
+  int RequiredToolPower() const override { return 1; }
+  bool CanInteract() override { return true; }
+  void SetInteractionEnabled(bool) override {}
+};
+
+/// A character state that lets every action start.
+class ReadyState final : public Player::ICharacterState {
+ public:
+  bool CanStartAction() override { return true; }
+  Player::ICharacterMovement* Movement() override { return nullptr; }
+  Player::ICharacterAnimator* Animator() override { return nullptr; }
+  dreeve::Transform* Transform() override { return nullptr; }
+  bool IsDead() override { return false; }
+  bool IsStunned() override { return false; }
+  void Initialize(std::shared_ptr<Player::IHealthBehaviour>) override {}
+  void StartMining(int) override {}
+  void ApplyDamage(int) override {}
+  void RestoreHp() override {}
+  void SetStun(float) override {}
+  void SetAttack(bool) override {}
+  std::shared_ptr<Player::IHealthBehaviour> HealthBehaviour() const override { return nullptr; }
+};
+
+/// The player's brain as the interact command drives it: it records the tools it swings.
+class SwingingBrain : public dreeve::Component, public Player::IPlayerCharacterBrain {
+ public:
+  ReadyState state;
+  std::vector<std::string> swings;
+  Player::ICharacterState* State() override { return &state; }
+  dreeve::GameObject* SceneObject() override { return gameObject(); }
+  void SetBrainEnabled(bool) override {}
+  bool CanStartAttack() override { return false; }
+  void StartAttack() override {}
+  Combat::WeaponData* EquippedWeapon() override { return nullptr; }
+  void ChangeCurrentWeapon(Combat::WeaponData*, bool) override {}
+  void ChangeCurrentWeapon(Combat::WeaponData*) override {}
+  void StartMine(const TolvarGame::Balance::Halvern::ToolObjectAsset& tool) override { swings.push_back(tool.Id()); }
 };
 
 class DigSiteTest : public TreasureTest {
@@ -126,6 +176,26 @@ TEST_F(DigSiteTest, SixHitsOfPowerOneGiveFiveExtraDropsThenTheLoot) {
   EXPECT_EQ(finished, 1);
   EXPECT_EQ(Plays("Dig"), 7);
   EXPECT_EQ(log.Count(dreeve::LogLevel::Error), 0);
+}
+
+// The site in reach is chosen before anything else; finished, it must not be, or the player
+// would swing the shovel at it for ever and never mine the tree beside it.
+TEST_F(DigSiteTest, AFinishedSiteLeavesTheTargetChoiceToWhatStandsBesideIt) {
+  TreasurePlace* site = OpenWith(Site());
+  SeatPlayer(Vector3(0, 0, 0));
+  auto* brain = dreeve::GameObject::Create("Brain")->AddComponent<SwingingBrain>();
+  auto* tree = dreeve::GameObject::Create("Tree")->AddComponent<Tree>();
+  const auto choose = [&] {
+    std::vector<dreeve::Ref<Mining::IReqiuredToolInteractableObject>> candidates{
+        dreeve::Ref<Mining::IReqiuredToolInteractableObject>(tree),
+        dreeve::Ref<Mining::IReqiuredToolInteractableObject>(site)};
+    Runner().Execute<Mining::StartPlayerInteractCommand>(Mining::TryToInteractObjectsPayload{brain, candidates});
+  };
+  choose();
+  site->ApplyDamage(6, Vector3(0.f));
+  site->SetInteractionEnabled(true);  // its tile opening again
+  choose();
+  EXPECT_THAT(brain->swings, ::testing::ElementsAre("Shovel1", "Axe1"));
 }
 
 TEST_F(DigSiteTest, AHitOfNoDamageStillShowsDropsAndSounds) {
