@@ -161,6 +161,39 @@ TEST_F(ChestTest, TheDropComesFromAboveTheChestAtItsFrequencyAndTheChestGoes800M
   EXPECT_FALSE(handle) << "destroyed 800 ms after the touch";
 }
 
+// A chest placed in the level is its tile's: hidden and untouchable while the tile is closed,
+// grown in when it opens; it opens like any other but is none of the spawner's.
+TEST_F(ChestTest, APlacedChestIsSwitchedByItsTileAndOpensOutsideTheTable) {
+  OpenTreasure();
+  dreeve::GameObject* player = SeatRealPlayer(Vector3(-4, 0, 0));
+  Spawn("Chest_Kept", Vector3(5, 0, 5));
+  dreeve::GameObject* placed = Catalog().Instantiate("Prefab_Chest");
+  container->InjectGameObject(*placed);
+  auto* chest = placed->GetComponent<Chest>();
+  chest->SetDropBalance(DropAsset("Drop_Chest"));
+  chest->HandleOnTileOpened(false, false, 0);
+  chest->SetInteractionEnabled(false);
+  EXPECT_FALSE(placed->activeSelf());
+  chest->HandleOnTileOpened(true, true, 0.5f);
+  EXPECT_TRUE(placed->activeSelf());
+  EXPECT_FLOAT_EQ(placed->transform()->LocalScale().x, 0.f);
+  StepSeconds(0.6f);
+  EXPECT_FLOAT_EQ(placed->transform()->LocalScale().x, 1.f);
+
+  player->transform()->SetPosition(Vector3(0, 0, 0));
+  Step(kFrame, 2);
+  EXPECT_FALSE(chest->JustOpened()) << "its tile has not switched it on";
+  chest->SetInteractionEnabled(true);
+  player->transform()->SetPosition(Vector3(-4, 0, 0));
+  Step(kFrame, 2);
+  player->transform()->SetPosition(Vector3(0, 0, 0));
+  Step(kFrame, 2);
+  EXPECT_TRUE(chest->JustOpened());
+  EXPECT_EQ(Spawner().ChestsCount(), 1) << "the spawner's chest stays";
+  StepSeconds(0.3f);
+  EXPECT_GT(LiveBorrowedPieces().size(), 0u);
+}
+
 TEST_F(ChestTest, AChestWithoutItsDropOpensEmptyWithAnError) {
   OpenTreasure();
   dreeve::GameObject* player = SeatRealPlayer(Vector3(-4, 0, 0));
