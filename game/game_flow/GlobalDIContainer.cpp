@@ -48,6 +48,8 @@
 #include "game/save_load/LocalFileManagementProvider.h"
 #include "game/save_load/ProgressService.h"
 #include "game/save_load/SaveLoadService.h"
+#include "game/treasure/ChestSpawnerService.h"
+#include "game/treasure/TreasureStatistics.h"
 
 namespace GameFlow {
 
@@ -97,10 +99,16 @@ void GlobalDIContainer::RegisterAssetsProvidersAndFactories(ContainerBuilder& bu
       .As<Mining::IMaterialsFactory>();
   builder.Register<Mining::MiningStatistics>();
   builder.Register<TimelineService, Foundation::IAssetProvider&>().As<ITimelineService>();
+  builder
+      .Register<Treasure::ChestSpawnerService, SaveLoad::IProgressService&, Foundation::IAssetProvider&,
+                GameData::IAssetBalance&, ISceneLoader&>()
+      .As<Treasure::IChestSpawnerService>();
   builder.Register<GameUI::IconLoader, GameData::IAssetBalance&, Foundation::IAssetProvider&>()
       .As<GameUI::IIconLoader>();
   // Counts the run's paying into buildings for the program's summary; no game code reads it.
   builder.Register<Buildings::BuildingStatistics>();
+  // Not the spawner's own: what the run's digging came to, for the program's summary.
+  builder.Register<Treasure::TreasureStatistics>();
 }
 
 void GlobalDIContainer::RegisterBalanceLoader(ContainerBuilder& builder) {

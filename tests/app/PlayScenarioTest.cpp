@@ -1,8 +1,9 @@
 // The scenario of scripts/play, twice on one data folder: the first launch goes through consent
 // to gameplay, mines a tree, a rock and a bush into the backpack, restarts, pays the building's two
-// carcass stages from the backpack until it stands as a market, and quits; the second finds the
-// consent given and the progress saved, what was left of the mined materials included, and the
-// building at its first stage again (its progress is not saved).
+// carcass stages from the backpack until it stands as a market, restarts again, digs the Chest
+// site, opens its chest and picks up its coins, digs the Materials site and quits; the second
+// finds the consent given and the progress saved, what was left of the mined materials and the
+// coins included, and the building at its first stage again (its progress is not saved).
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ class PlayScenarioTest : public ::testing::Test {
     options.content = std::string(DREEVE_SOURCE_DIR) + "/content";
     options.input = std::string(DREEVE_SOURCE_DIR) + "/scripts/play-input.json";
     options.data = (dir / "data").string();
-    options.seconds = 45;  // as scripts/play runs it
+    options.seconds = 55;  // as scripts/play runs it
   }
 
   std::string Launch() {
@@ -91,18 +92,20 @@ TEST_F(PlayScenarioTest, TwoLaunchesKeepConsentProgressAndCountSessions) {
   // The restart puts the player back where it started, so somewhere in between it stood elsewhere.
   EXPECT_NE(std::count(walked.begin(), walked.end(), walked.front()), static_cast<std::ptrdiff_t>(walked.size()))
       << "the joystick did not move the player";
-  // Silent by default, and every play recorded: the level's start sound at both loads (the start
-  // and the restart), the three scripted clicks, the hits on the resources and the pickups, all in
-  // "Sounds" at -80 dB.
-  EXPECT_THAT(first, HasSubstr("dreeve: sound LevelStart: 2 plays in Sounds at -80 dB\n"));
-  EXPECT_THAT(first, HasSubstr("dreeve: sound ButtonClick: 3 plays in Sounds at -80 dB\n"));
+  // Silent by default, and every play recorded: the level's start sound at each of the three loads
+  // (the start and the two restarts), the four scripted clicks, the hits on the resources and the
+  // dig sites, the pickups and the paying, all in "Sounds" at -80 dB.
+  EXPECT_THAT(first, HasSubstr("dreeve: sound LevelStart: 3 plays in Sounds at -80 dB\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: sound ButtonClick: 4 plays in Sounds at -80 dB\n"));
   EXPECT_THAT(first, HasSubstr("dreeve: sound TreeHit: 24 plays in Sounds at -80 dB\n"));
   EXPECT_THAT(first, HasSubstr("dreeve: sound RockHit: 5 plays in Sounds at -80 dB\n"));
   EXPECT_THAT(first, HasSubstr("dreeve: sound BushHit: 3 plays in Sounds at -80 dB\n"));
-  EXPECT_THAT(first, HasSubstr("dreeve: sound CollectMaterialsContainer: 13 plays in Sounds at -80 dB\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: sound CollectMaterialsContainer: 21 plays in Sounds at -80 dB\n"));
   EXPECT_THAT(first, HasSubstr("dreeve: sound MaterialOut: 8 plays in Sounds at -80 dB\n"));
   EXPECT_THAT(first, HasSubstr("dreeve: sound MaterialIn: 8 plays in Sounds at -80 dB\n"));
-  EXPECT_THAT(first, HasSubstr("dreeve: sounds: 66 plays, 0 loops held\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: sound TreasureDig: 10 plays in Sounds at -80 dB\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: sound ChestOpen: 1 play in Sounds at -80 dB\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: sounds: 87 plays, 0 loops held\n"));
   EXPECT_THAT(first, HasSubstr("dreeve: mixer AudioMixer: Master 0 dB, Master/Music -80 dB, Master/Sounds -80 dB\n"));
   EXPECT_THAT(first, HasSubstr("dreeve: audio source pool: 6 sources, 5 free\n"));
 
@@ -114,8 +117,20 @@ TEST_F(PlayScenarioTest, TwoLaunchesKeepConsentProgressAndCountSessions) {
   EXPECT_TRUE(std::regex_search(first, std::regex("t=25s [^\n]* backpack=Fiber:3,Stone:4,Wood:6 space=17/20 ")));
   EXPECT_TRUE(std::regex_search(
       first, std::regex("t=30s [^\n]* plays=[0-9]+ loops=0 backpack=Fiber:3,Stone:4,Wood:9 space=20/20 pieces=3 ")));
+  EXPECT_TRUE(std::regex_search(
+      first, std::regex("t=33s frame=1980 [^\n]* plays=50 loops=0 backpack=Fiber:3,Stone:4,Wood:9 space=20/20 "
+                        "pieces=0 ")))
+      << first;
   EXPECT_THAT(first,
-              HasSubstr("dreeve: mining: 32 hits (12 with zero damage), 20 units dropped, 16 picked, 0 expired\n"));
+              HasSubstr("dreeve: mining: 32 hits (12 with zero damage), 38 units dropped, 26 picked, 0 expired\n"));
+  EXPECT_TRUE(
+      std::regex_search(first, std::regex("dreeve: treasure: dug Treasure/ChestSite_1 \\(Chest\\), "
+                                          "Treasure/MaterialsSite_1 \\(Materials\\); opened "
+                                          "Chest_[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\n")))
+      << first;
+  // The chest was opened before the saving pause, so the level's file keeps no chest.
+  nlohmann::json level = ReadJson("Level_TestScene_Creative.save");
+  EXPECT_EQ(Record(level, "ChestSpawner")["Chests"], nlohmann::json::array());
 
   // The building: its first carcass asks {Wood 5, Stone 2} until the player stands in its zone;
   // the label counts down as the pieces land (committed runs ahead of arrived), the stage
@@ -123,29 +138,41 @@ TEST_F(PlayScenarioTest, TwoLaunchesKeepConsentProgressAndCountSessions) {
   // to the market, which asks nothing. The backpack drops by both prices.
   EXPECT_TRUE(std::regex_search(
       first, std::regex("t=34s [^\n]* backpack=Fiber:3,Stone:4,Wood:9 space=20/20 pieces=0 stage=0 label=5,2 "
-                        "committed=- arrived=-\n")))
+                        "committed=- arrived=- chests=0\n")))
       << first;
   EXPECT_TRUE(std::regex_search(
-      first, std::regex("t=36s [^\n]* stage=0 label=3 committed=Wood:4,Stone:2 arrived=Wood:2,Stone:2\n")));
+      first, std::regex("t=36s [^\n]* stage=0 label=3 committed=Wood:4,Stone:2 arrived=Wood:2,Stone:2 chests=0\n")));
   EXPECT_TRUE(std::regex_search(
       first, std::regex("t=37s [^\n]* backpack=Fiber:3,Stone:2,Wood:4 space=11/20 pieces=0 stage=1 label=3,2,1 "
-                        "committed=- arrived=-\n")));
+                        "committed=- arrived=- chests=0\n")));
   EXPECT_TRUE(std::regex_search(
-      first, std::regex("t=38s [^\n]* stage=1 label=3,2,1 committed=Wood:1,Fiber:1,Stone:1 arrived=-\n")));
+      first, std::regex("t=38s [^\n]* stage=1 label=3,2,1 committed=Wood:1,Fiber:1,Stone:1 arrived=- chests=0\n")));
   EXPECT_TRUE(std::regex_search(
-      first, std::regex("t=44s frame=2640 [^\n]* plays=66 loops=0 backpack=Fiber:1,Stone:1,Wood:1 space=4/20 "
-                        "pieces=0 stage=2 label=- committed=- arrived=-\n")))
+      first, std::regex("t=40s frame=2400 [^\n]* plays=66 loops=0 backpack=Fiber:1,Stone:1,Wood:1 space=4/20 "
+                        "pieces=0 stage=2 label=- committed=- arrived=- chests=0\n")))
       << first;
   EXPECT_THAT(first, HasSubstr("dreeve: buildings: 12 firings, 13 units paid, 2 stage advances\n"));
+
+  // The digging after the second restart: the Chest site's chest lies in the spawner's table until
+  // the player walks into it; its coins (taking no room) and the Materials site's pieces go into
+  // the backpack the building emptied, and the house is at its first stage again.
+  EXPECT_TRUE(std::regex_search(first, std::regex("t=44s [^\n]* stage=0 label=5,2 committed=- arrived=- chests=1\n")))
+      << first;
+  EXPECT_TRUE(std::regex_search(
+      first, std::regex("t=52s frame=3120 [^\n]* plays=87 loops=0 backpack=Coin:8,Fiber:3,Stone:1,Wood:1 space=6/20 "
+                        "pieces=8 stage=0 label=5,2 committed=- arrived=- chests=0\n")))
+      << first;
 
   nlohmann::json save = ReadJson("MainSave.save");
   const int firstSessions = ReadJson("PlayerProfile.json")["SessionIndex"].get<int>();
   // Two per run, as the README says: one at the start, one when the script gives the focus back.
   EXPECT_EQ(firstSessions, 2);
 
-  // What the building left of the mined materials is saved; one tool fewer is what the second
-  // launch must hand back too.
-  const nlohmann::json left = nlohmann::json::array({{{"MaterialId", "Fiber"}, {"Amount", 1}},
+  // What the building left of the mined materials is saved, with the chest's and the extra drops'
+  // coins and what the Materials site gave; one tool fewer is what the second launch must hand
+  // back too.
+  const nlohmann::json left = nlohmann::json::array({{{"MaterialId", "Coin"}, {"Amount", 8}},
+                                                     {{"MaterialId", "Fiber"}, {"Amount", 3}},
                                                      {{"MaterialId", "Stone"}, {"Amount", 1}},
                                                      {{"MaterialId", "Wood"}, {"Amount", 1}}});
   EXPECT_EQ(Record(save, "Backpack")["Content"], left);
@@ -164,18 +191,23 @@ TEST_F(PlayScenarioTest, TwoLaunchesKeepConsentProgressAndCountSessions) {
       << second;
 
   // It starts with what was left, and the building at its first stage again, as built.
-  EXPECT_TRUE(std::regex_search(second, std::regex("t=2s [^\n]* backpack=Fiber:1,Stone:1,Wood:1 space=4/20 pieces=0 "
-                                                   "stage=0 label=5,2 committed=- arrived=-\n")))
+  EXPECT_TRUE(std::regex_search(second, std::regex("t=2s [^\n]* backpack=Coin:8,Fiber:3,Stone:1,Wood:1 space=6/20 "
+                                                   "pieces=0 stage=0 label=5,2 committed=- arrived=- chests=0\n")))
       << second;
   // Without the axe (taken out of the save) it mines no wood: it pays the stone and its one wood
   // into the first stage, which then still lacks four wood, and keeps the rest.
-  EXPECT_TRUE(
-      std::regex_search(second, std::regex("t=44s [^\n]* backpack=Fiber:4,Stone:3 space=10/20 pieces=0 stage=0 label=4 "
-                                           "committed=Wood:1,Stone:2 arrived=Wood:1,Stone:2\n")))
+  EXPECT_TRUE(std::regex_search(second, std::regex("t=39s [^\n]* backpack=Coin:8,Fiber:6,Stone:3 space=12/20 pieces=0 "
+                                                   "stage=0 label=4 committed=Wood:1,Stone:2 arrived=Wood:1,Stone:2 "
+                                                   "chests=0\n")))
       << second;
   EXPECT_THAT(second, HasSubstr("dreeve: buildings: 9 firings, 3 units paid, 0 stage advances\n"));
+  // The sites and the chest are there again (their progress is the level's): more coins and fiber.
+  EXPECT_TRUE(std::regex_search(second, std::regex("dreeve: treasure: dug Treasure/ChestSite_1 \\(Chest\\), "
+                                                   "Treasure/MaterialsSite_1 \\(Materials\\); opened Chest_")))
+      << second;
   nlohmann::json resaved = ReadJson("MainSave.save");
-  EXPECT_EQ(Record(resaved, "Backpack")["Content"], nlohmann::json::array({{{"MaterialId", "Fiber"}, {"Amount", 4}},
+  EXPECT_EQ(Record(resaved, "Backpack")["Content"], nlohmann::json::array({{{"MaterialId", "Coin"}, {"Amount", 15}},
+                                                                           {{"MaterialId", "Fiber"}, {"Amount", 9}},
                                                                            {{"MaterialId", "Stone"}, {"Amount", 3}}}));
   EXPECT_EQ(Record(resaved, "PlayerEquipment")["Tools"], keptTools);
   EXPECT_EQ(ReadJson("PlayerProfile.json")["SessionIndex"].get<int>(), 2 * firstSessions)
