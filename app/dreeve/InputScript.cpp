@@ -1,10 +1,9 @@
 #include "app/dreeve/InputScript.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 namespace dreeve::app {
@@ -16,7 +15,9 @@ using nlohmann::json;
   throw InputScriptError(source + ": " + where + ": " + what);
 }
 
-bool IsFiniteNumber(const json& v) { return v.is_number() && std::isfinite(v.get<double>()); }
+bool IsFiniteNumber(const json& v) {
+  return v.is_number() && std::isfinite(v.get<double>());
+}
 
 }  // namespace
 

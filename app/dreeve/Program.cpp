@@ -13,6 +13,7 @@
 
 #include "app/dreeve/AudioStatus.h"
 #include "app/dreeve/Boot.h"
+#include "app/dreeve/CombatStatus.h"
 #include "app/dreeve/GameStatus.h"
 #include "app/dreeve/InputRouting.h"
 #include "app/dreeve/InputScript.h"
@@ -138,7 +139,7 @@ int Run(const ProgramOptions& options, std::ostream& out, std::ostream& err) {
     if ((frame + 1) % static_cast<std::int64_t>(kFrameRate) == 0) {
       out << "t=" << (frame + 1) / static_cast<std::int64_t>(kFrameRate) << "s frame=" << frame + 1
           << " scene=" << engine.ActiveScene().Name() << ReadGameStatus().Describe()
-          << " components=" << engine.ComponentCount() << DescribeAudioStatus(engine) << "\n";
+          << " components=" << engine.ComponentCount() << DescribeAudioStatus(engine) << DescribeCombatStatus() << "\n";
     }
     if (options.realtime) {
       std::this_thread::sleep_until(wallStart + std::chrono::duration<double>((frame + 1) * dt));
@@ -150,6 +151,7 @@ int Run(const ProgramOptions& options, std::ostream& out, std::ostream& err) {
   out << "dreeve: ran " << frame << " frames (" << static_cast<double>(frame) / kFrameRate << " simulated s) in "
       << static_cast<long long>(wallMs) << " ms" << (quit ? ", quit by script" : "") << "\n";
   WriteAudioSummary(engine, out);
+  WriteCombatSummary(out);
   if (startupLog != nullptr) out << "dreeve: the game did not reach gameplay in this run\n";
   return 0;
 }

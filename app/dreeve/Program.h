@@ -17,10 +17,10 @@ namespace dreeve::app {
 struct ProgramOptions {
   std::string content = "content";
   std::string data = "data";
-  std::optional<double> seconds;      ///< simulated seconds to run
+  std::optional<double> seconds;       ///< simulated seconds to run
   std::optional<std::int64_t> frames;  ///< or frames to run
-  std::string input;                  ///< input script file, or empty
-  bool realtime = false;              ///< pace the loop to the wall clock
+  std::string input;                   ///< input script file, or empty
+  bool realtime = false;               ///< pace the loop to the wall clock
   std::uint32_t seed = 1;
 };
 
@@ -29,8 +29,7 @@ inline constexpr double kFrameRate = 60.0;
 
 /// Parses the command line; on `--help` prints usage and returns 0, on bad input prints a
 /// message and returns 2; otherwise fills `options` and returns -1.
-int ParseCommandLine(int argc, const char* const* argv, ProgramOptions& options, std::ostream& out,
-                     std::ostream& err);
+int ParseCommandLine(int argc, const char* const* argv, ProgramOptions& options, std::ostream& out, std::ostream& err);
 
 /// Runs the game as the options say, writing status lines and the summary to `out` and errors to
 /// `err`. Returns the process exit code.

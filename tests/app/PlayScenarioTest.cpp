@@ -28,7 +28,7 @@ class PlayScenarioTest : public ::testing::Test {
     options.content = std::string(DREEVE_SOURCE_DIR) + "/content";
     options.input = std::string(DREEVE_SOURCE_DIR) + "/scripts/play-input.json";
     options.data = (dir / "data").string();
-    options.seconds = 30;  // as scripts/play runs it
+    options.seconds = 40;  // as scripts/play runs it
   }
 
   std::string Launch() {
@@ -78,13 +78,17 @@ TEST_F(PlayScenarioTest, TwoLaunchesKeepConsentProgressAndCountSessions) {
   ASSERT_GE(walked.size(), 3u);
   EXPECT_NE(walked.front(), walked.back()) << "the joystick did not move the player";
   // Silent by default, and every play recorded: the level's start sound at both loads (the start
-  // and the restart) and the three scripted clicks, all in "Sounds" at -80 dB.
+  // and the restart), the six scripted clicks, the fight's shots and blasts and the enemies' idle
+  // loops (the six enemies of the reloaded level still live at the quit), all in "Sounds" at -80 dB.
   EXPECT_THAT(first, HasSubstr("dreeve: sound LevelStart: 2 plays in Sounds at -80 dB\n"));
-  EXPECT_THAT(first, HasSubstr("dreeve: sound ButtonClick: 3 plays in Sounds at -80 dB\n"));
-  EXPECT_THAT(first, HasSubstr("dreeve: sounds: 5 plays, 0 loops held\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: sound ButtonClick: 6 plays in Sounds at -80 dB\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: sound EnemyIdleLoop: 16 plays in Sounds at -80 dB\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: sounds: 54 plays, 6 loops held\n"));
   EXPECT_THAT(first, HasSubstr("dreeve: mixer AudioMixer: Master 0 dB, Master/Music -80 dB, Master/Sounds -80 dB\n"));
-  EXPECT_THAT(first, HasSubstr("dreeve: audio source pool: 3 sources, 2 free\n"));
-  EXPECT_TRUE(std::regex_search(first, std::regex("t=25s frame=1500 [^\n]* components=[0-9]+ plays=5 loops=0\n")))
+  EXPECT_THAT(first, HasSubstr("dreeve: audio source pool: 12 sources, 5 free\n"));
+  EXPECT_TRUE(std::regex_search(
+      first, std::regex("t=37s frame=2220 [^\n]* components=[0-9]+ plays=54 loops=6 enemies=6 dead=0 shots=18 "
+                        "kills=10\n")))
       << first;
 
   nlohmann::json save = ReadJson("MainSave.save");

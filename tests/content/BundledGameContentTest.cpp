@@ -355,15 +355,16 @@ TEST_F(BundledGameContentTest, TheGameStartsFromTheBootSceneIntoGameplayAndPlays
     EXPECT_TRUE(GameObject::Find("Player")->GetComponent<NavMeshAgent>()->isOnNavMesh());
 
     // Silent by default, every play recorded: the accept and restart clicks, and the level's start
-    // sound at each of its two loads, all in the group "Sounds" at -80 dB.
+    // sound and its first enemy's idle loop at each of its two loads, all in the group "Sounds" at
+    // -80 dB.
     std::vector<std::string> clips;
     for (const AudioPlay& play : engine->System<AudioSystem>().Plays()) {
       clips.push_back(play.clip);
       EXPECT_EQ(play.group, "Sounds") << play.clip;
       EXPECT_FLOAT_EQ(play.groupVolume, -80.f) << play.clip;
     }
-    EXPECT_EQ(clips,
-              (std::vector<std::string>{"Clip_ButtonClick", "Clip_LevelStart", "Clip_ButtonClick", "Clip_LevelStart"}));
+    EXPECT_EQ(clips, (std::vector<std::string>{"Clip_ButtonClick", "Clip_LevelStart", "Clip_EnemyIdleLoop",
+                                               "Clip_ButtonClick", "Clip_LevelStart", "Clip_EnemyIdleLoop"}));
 
     for (const LogEntry& entry : log.Entries()) EXPECT_NE(entry.level, LogLevel::Error) << entry.message;
     engine->NotifyQuit();
