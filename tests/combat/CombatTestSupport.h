@@ -103,15 +103,21 @@ class CombatTest : public dreeve::test::EngineTest {
         .As<GameFlow::ICharactersFactory>();
     builder.Register<CombatRecord>().AsSelf();
     container = builder.Build();
+    // The fixed-step accumulator reaches its first 0.02 s step only in the second frame of 0.02 s
+    // (float frame times); from then on every frame runs exactly one step.
+    StepFrames(1);
   }
 
   Foundation::IAssetProvider& Provider() { return container->Resolve<Foundation::IAssetProvider>(); }
-  Audio::AudioService& Audio() { return dynamic_cast<Audio::AudioService&>(container->Resolve<Audio::IAudioService>()); }
+  Audio::AudioService& Audio() {
+    return dynamic_cast<Audio::AudioService&>(container->Resolve<Audio::IAudioService>());
+  }
   CombatRecord& Record() { return container->Resolve<CombatRecord>(); }
 
   /// An instance of the template `key` at `at`, its injectable components injected (as the asset
   /// provider's injecting operations do).
-  dreeve::GameObject* Spawn(const std::string& key, Vector3 at, const dreeve::Quaternion& rotation = dreeve::Math::Identity()) {
+  dreeve::GameObject* Spawn(const std::string& key, Vector3 at,
+                            const dreeve::Quaternion& rotation = dreeve::Math::Identity()) {
     dreeve::GameObject* made = catalog->Instantiate(key, at, rotation);
     container->InjectInjectables(*made);
     return made;

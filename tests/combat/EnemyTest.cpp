@@ -46,7 +46,9 @@ class EnemyTest : public CombatTest {
     auto* runner = enemy->GetComponent<FsmRunner>();
     return runner != nullptr && runner->CurrentState() != nullptr ? runner->CurrentState()->Name() : "";
   }
-  static bool Attacking(EnemyCharacterBrain* enemy) { return enemy->GetComponent<dreeve::Animator>()->GetBool("IsAttacking"); }
+  static bool Attacking(EnemyCharacterBrain* enemy) {
+    return enemy->GetComponent<dreeve::Animator>()->GetBool("IsAttacking");
+  }
   static std::vector<dreeve::Rigidbody*> Bones(EnemyCharacterBrain* enemy) {
     std::vector<dreeve::Rigidbody*> bones;
     for (const auto& part : enemy->Ragdoll()->ragdollParts) bones.push_back(part->Rigidbody());
@@ -68,8 +70,7 @@ TEST_F(EnemyTest, AStartedEnemyRunsItsRootStateWithItsRagdollOffItsWeaponArmedAn
   EXPECT_EQ(LoopsPlaying(), 1u);
   EXPECT_EQ(Record().EnemiesAlive(), 1);
   // The starter's auto-start builds the machine a second time at its first frame: the first goes.
-  const Ref<TolvarGames::Velmora::Core::Implementation::StateAsset> firstRoot =
-      enemy->fsmStarter->rootState;
+  const Ref<TolvarGames::Velmora::Core::Implementation::StateAsset> firstRoot = enemy->fsmStarter->rootState;
   StepFrames(1);
   EXPECT_FALSE(firstRoot);
   EXPECT_EQ(StateName(enemy), "Enemy_Idle");

@@ -140,8 +140,8 @@ TEST_F(FsmTest, ASlotPassesWhenItsAnswerDiffersFromItsNegationAndAFailingSlotEnd
   struct Case {
     bool answer, negated, passes;
   };
-  for (const Case& c : {Case{true, false, true}, Case{false, false, false}, Case{false, true, true},
-                        Case{true, true, false}}) {
+  for (const Case& c :
+       {Case{true, false, true}, Case{false, false, false}, Case{false, true, true}, Case{true, true, false}}) {
     SCOPED_TRACE(std::to_string(c.answer) + " " + std::to_string(c.negated));
     JournalState* a = State("A");
     FixedDecision* after = Answer(true);
