@@ -161,7 +161,8 @@ TEST_F(RagdollTest, AStakeNailsTheNearestBoneOfADeadEnemyWhichThenFollowsTheStak
   stake->Shot();
   StepSeconds(0.5f);
   // Held stiffly; the stake's interpolated pose and the rest of the body hanging on may show a hair.
-  EXPECT_LT(dreeve::Math::Distance(nearest->transform()->Position(), stake->triggerStateBehaviours[0]->transform()->Position()),
+  EXPECT_LT(dreeve::Math::Distance(nearest->transform()->Position(),
+                                   stake->triggerStateBehaviours[0]->transform()->Position()),
             0.2f);
   EXPECT_GT(nearest->transform()->Position().z, nailAt.z + 2);
 }
@@ -183,7 +184,8 @@ TEST_F(RagdollTest, RemovalAndTheStakesReleaseEachLetGoOfTheNailedBoneFirstInEit
     stake->collidesExistingTimeIncrease = 0;
     stake->SetTargetPosition(Vector3(0, 1.4f, 20), 0);
     const Ref<dreeve::FixedJoint> joint(stake->fixedJoints[0].Get());
-    RagdollPartController* nailed = enemy->Ragdoll()->FindNearestBone(stake->triggerStateBehaviours[0]->transform()->Position());
+    RagdollPartController* nailed =
+        enemy->Ragdoll()->FindNearestBone(stake->triggerStateBehaviours[0]->transform()->Position());
     enemy->Ragdoll()->FindNearestBoneAndNailOnStakeGun(stake->triggerStateBehaviours[0]->transform()->Position(),
                                                        joint.Get());
     stake->Shot();
