@@ -78,10 +78,8 @@ std::string_view ReadContext::SplitOrdinal(std::string_view typeText, std::strin
   if (open == std::string_view::npos) return typeText;
   const std::string_view digits = typeText.substr(open + 1, typeText.size() - open - 2);
   const bool closed = typeText.back() == ']';
-  const bool whole =
-      closed && !digits.empty() && digits.size() <= 6 && std::all_of(digits.begin(), digits.end(), [](char c) {
-        return c >= '0' && c <= '9';
-      });
+  const bool whole = closed && !digits.empty() && digits.size() <= 6 &&
+                     std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
   if (!whole) Fail("bad component index in reference '" + std::string(refText) + "' (expected \"#Type[n]\")");
   for (const char c : digits) ordinal = ordinal * 10 + (c - '0');
   return typeText.substr(0, open);

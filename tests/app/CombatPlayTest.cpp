@@ -107,7 +107,8 @@ TEST_F(CombatPlayTest, ThePlayScriptsFightAndTheRestartThatClearsIt) {
   EXPECT_GE(Projectiles(out, "GrenadeProjectile").second, 1);
   EXPECT_GE(Projectiles(out, "Projectile").second, 1);
   std::smatch volleys;
-  ASSERT_TRUE(std::regex_search(out, volleys, std::regex(R"(dreeve: combat: (\d+) spawns, (\d+) kills, (\d+) shots, (\d+) turret volleys)")));
+  ASSERT_TRUE(std::regex_search(
+      out, volleys, std::regex(R"(dreeve: combat: (\d+) spawns, (\d+) kills, (\d+) shots, (\d+) turret volleys)")));
   EXPECT_GE(std::stoi(volleys[4]), 1);
   EXPECT_EQ(std::stoi(volleys[2]), at[37].kills);
 }
