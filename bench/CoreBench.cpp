@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/tasks/Scheduler.h"
 
@@ -37,12 +38,8 @@ class Inert : public Component {
   int starts = 0;
 };
 
-// One frame over N components of which only 100 update: the frame should cost about the same
-// for every N.
-void BM_FrameOfNComponentsOf100Updating(benchmark::State& state) {
-  Log::SetConsoleEnabled(false);
-  Engine engine;
-  const auto n = static_cast<int>(state.range(0));
+// N objects with one component each, of which 100 (spread evenly) update.
+void MakeObjectsOf100Updating(int n) {
   for (int i = 0; i < n; ++i) {
     GameObject* go = GameObject::Create("Object");
     if (i % (n / 100) == 0) {
@@ -51,6 +48,15 @@ void BM_FrameOfNComponentsOf100Updating(benchmark::State& state) {
       go->AddComponent<Inert>();
     }
   }
+}
+
+// One frame over N components of which only 100 update: the frame should cost about the same
+// for every N.
+void BM_FrameOfNComponentsOf100Updating(benchmark::State& state) {
+  Log::SetConsoleEnabled(false);
+  Engine engine;
+  const auto n = static_cast<int>(state.range(0));
+  MakeObjectsOf100Updating(n);
   engine.Tick(1.f / 60.f);
   for (auto _ : state) engine.Tick(1.f / 60.f);
   state.SetItemsProcessed(state.iterations() * n);
@@ -75,14 +81,7 @@ void BM_FrameOfNComponentsOf100UpdatingWithASpawn(benchmark::State& state) {
   Log::SetConsoleEnabled(false);
   Engine engine;
   const auto n = static_cast<int>(state.range(0));
-  for (int i = 0; i < n; ++i) {
-    GameObject* go = GameObject::Create("Object");
-    if (i % (n / 100) == 0) {
-      go->AddComponent<Spinner>();
-    } else {
-      go->AddComponent<Inert>();
-    }
-  }
+  MakeObjectsOf100Updating(n);
   engine.Tick(1.f / 60.f);
   for (auto _ : state) {
     GameObject* shot = GameObject::Create("Shot");
@@ -111,6 +110,36 @@ void BM_FrameWith100000PendingDelays(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 100000);
 }
 BENCHMARK(BM_FrameWith100000PendingDelays)->Unit(benchmark::kMicrosecond);
+
+// Unloading a scene of N root objects, each with one component that has hooks: the time should
+// grow in proportion to N (one erase per root once made it grow with N squared). Reported as
+// milliseconds per unload and time per root.
+class Hooked : public Component {
+ protected:
+  void OnDisable() override { ++calls; }
+  void OnDestroy() override { ++calls; }
+
+ public:
+  int calls = 0;
+};
+
+void BM_UnloadSceneOfNRoots(benchmark::State& state) {
+  Log::SetConsoleEnabled(false);
+  Engine engine;
+  const auto n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    Scene& level = engine.CreateScene("Level");
+    engine.SetActiveScene(level);
+    for (int i = 0; i < n; ++i) GameObject::Create("Root")->AddComponent<Hooked>();
+    state.ResumeTiming();
+    engine.UnloadScene(level);
+  }
+  // Seconds per root (printed with an SI prefix: "45n" is 45 ns).
+  state.counters["per_root"] = benchmark::Counter(static_cast<double>(state.iterations() * n),
+                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_UnloadSceneOfNRoots)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace dreeve

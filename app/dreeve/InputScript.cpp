@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <optional>
+
+#include "engine/core/Files.h"
 
 namespace dreeve::app {
 namespace {
@@ -81,11 +82,12 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
 }
 
 InputScript InputScript::Load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw InputScriptError(path + ": cannot be read");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return Parse(ss.str(), path);
+  // A regular file of bounded size only: "--input /dev/zero" or a FIFO would read without end or
+  // wait for ever.
+  std::string error;
+  const std::optional<std::string> text = Files::ReadAllText(path, &error, {kMaxFileBytes});
+  if (!text) throw InputScriptError(error);
+  return Parse(*text, path);
 }
 
 }  // namespace dreeve::app

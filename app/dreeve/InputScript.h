@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -26,7 +27,12 @@ struct InputScript {
   /// Parses the JSON text of a script; `source` names it in errors.
   /// Throws `InputScriptError` naming the entry and what is wrong.
   static InputScript Parse(const std::string& text, const std::string& source);
+  /// Reads and parses a script file. Throws `InputScriptError` for a file that is not a regular
+  /// file, is larger than `kMaxFileBytes` (the message states the limit) or cannot be read.
   static InputScript Load(const std::string& path);
+
+  /// Largest script file read (a script of 100,000 events takes about 5 MiB).
+  static constexpr std::uintmax_t kMaxFileBytes = 16ull << 20;
 };
 
 struct InputScriptError : std::runtime_error {

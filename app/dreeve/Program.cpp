@@ -3,20 +3,24 @@
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
+#include "app/dreeve/AnalyticsSummary.h"
 #include "app/dreeve/AudioStatus.h"
 #include "app/dreeve/Boot.h"
 #include "app/dreeve/CombatStatus.h"
 #include "app/dreeve/GameStatus.h"
 #include "app/dreeve/InputRouting.h"
 #include "app/dreeve/InputScript.h"
+#include "app/dreeve/MiningStatus.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -24,13 +28,51 @@
 
 namespace dreeve::app {
 
+namespace {
+
+// 1000000000 as "1,000,000,000".
+std::string WithThousands(std::int64_t value) {
+  std::string digits = std::to_string(value);
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<std::size_t>(at), ",");
+  return digits;
+}
+
+std::string LongestRun() {
+  return WithThousands(kMaxFrames) + " frames (" + WithThousands(kMaxFrames / static_cast<std::int64_t>(kFrameRate)) +
+         " s, about " + std::to_string(kMaxFrames / static_cast<std::int64_t>(kFrameRate) / 86400) + " simulated days)";
+}
+
+// The checks see the text as typed, before it is converted: a number that does not fit the
+// option's type must be refused with the limit, not wrapped or cut.
+std::string CheckFrames(const std::string& text) {
+  const std::string wanted = "expected a whole number of frames from 1 to " + LongestRun() + ", got " + text;
+  if (text.empty() || text.size() > 19 || text.find_first_not_of("0123456789") != std::string::npos) return wanted;
+  const long long frames = std::stoll(text);
+  return frames >= 1 && frames <= kMaxFrames ? std::string() : wanted;
+}
+
+std::string CheckSeconds(const std::string& text) {
+  const std::string wanted =
+      "expected a finite number of seconds from one frame (1/60 s) to " + LongestRun() + ", got " + text;
+  char* end = nullptr;
+  const double seconds = std::strtod(text.c_str(), &end);
+  if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(seconds)) return wanted;
+  // The run rounds the duration to frames; the small margin lets "0.0167" (one frame as typed)
+  // through.
+  const double frames = seconds * kFrameRate;
+  return frames >= 1 - 1e-3 && std::round(frames) <= static_cast<double>(kMaxFrames) ? std::string() : wanted;
+}
+
+}  // namespace
+
 int ParseCommandLine(int argc, const char* const* argv, ProgramOptions& options, std::ostream& out, std::ostream& err) {
   CLI::App cli{"dreeve: runs the game headless on authored content"};
   cli.add_option("--content", options.content, "content folder (holds catalog.json)")->capture_default_str();
   cli.add_option("--data", options.data, "persistent data folder (saves, profile, preferences)")->capture_default_str();
-  auto* seconds = cli.add_option("--seconds", options.seconds, "simulated seconds to run")->check(CLI::PositiveNumber);
-  auto* frames =
-      cli.add_option("--frames", options.frames, "frames to run (60 per simulated second)")->check(CLI::PositiveNumber);
+  auto* seconds = cli.add_option("--seconds", options.seconds, "simulated seconds to run")
+                      ->check(CLI::Validator(CheckSeconds, "SECONDS"));
+  auto* frames = cli.add_option("--frames", options.frames, "frames to run (60 per simulated second)")
+                     ->check(CLI::Validator(CheckFrames, "FRAMES"));
   seconds->excludes(frames);
   cli.add_option("--input", options.input, "input script (JSON)")->check(CLI::ExistingFile);
   cli.add_flag("--realtime", options.realtime, "pace the loop to the wall clock");
@@ -79,9 +121,8 @@ int Run(const ProgramOptions& options, std::ostream& out, std::ostream& err) {
   std::size_t linesChecked = 0;  // each line is looked at once, however long the start-up waits
   const auto startupStopped = [&] {
     if (startupLog == nullptr) return false;
-    const std::vector<LogEntry>& entries = startupLog->Entries();
-    for (; linesChecked < entries.size(); ++linesChecked) {
-      const LogEntry& entry = entries[linesChecked];
+    for (const LogEntry& entry : startupLog->EntriesFrom(linesChecked)) {
+      ++linesChecked;
       if (entry.level != LogLevel::Error) continue;
       const std::string_view message = entry.message;
       if (message.starts_with("Unhandled exception") || message.starts_with("Can't find object with path:"))
@@ -139,7 +180,8 @@ int Run(const ProgramOptions& options, std::ostream& out, std::ostream& err) {
     if ((frame + 1) % static_cast<std::int64_t>(kFrameRate) == 0) {
       out << "t=" << (frame + 1) / static_cast<std::int64_t>(kFrameRate) << "s frame=" << frame + 1
           << " scene=" << engine.ActiveScene().Name() << ReadGameStatus().Describe()
-          << " components=" << engine.ComponentCount() << DescribeAudioStatus(engine) << DescribeCombatStatus() << "\n";
+          << " components=" << engine.ComponentCount() << DescribeAudioStatus(engine) << DescribeMiningStatus()
+          << DescribeCombatStatus() << "\n";
     }
     if (options.realtime) {
       std::this_thread::sleep_until(wallStart + std::chrono::duration<double>((frame + 1) * dt));
@@ -151,8 +193,10 @@ int Run(const ProgramOptions& options, std::ostream& out, std::ostream& err) {
   out << "dreeve: ran " << frame << " frames (" << static_cast<double>(frame) / kFrameRate << " simulated s) in "
       << static_cast<long long>(wallMs) << " ms" << (quit ? ", quit by script" : "") << "\n";
   WriteAudioSummary(engine, out);
+  WriteMiningSummary(out);
   WriteCombatSummary(out);
   if (startupLog != nullptr) out << "dreeve: the game did not reach gameplay in this run\n";
+  for (const std::string& line : AnalyticsSummary()) out << line << "\n";
   return 0;
 }
 

@@ -74,7 +74,7 @@ std::int64_t ContentCatalog::CurrentFrame() const {
 void ContentCatalog::Open(const std::filesystem::path& folder) {
   const std::string file = kCatalogFile;
   std::string error;
-  auto text = Files::ReadAllText(folder / file, &error);
+  auto text = Files::ReadAllText(folder / file, &error, {kMaxFileBytes, folder});
   if (!text) throw ContentError(file, "", "cannot read the catalog: " + error);
   Json json;
   try {
@@ -119,6 +119,11 @@ void ContentCatalog::Open(const std::filesystem::path& folder) {
       auto s = ctx.Enter("file");
       ctx.Read(ctx.Require(e, "file"), entry.file);
       if (!IsSafeRelativePath(entry.file)) ctx.Fail("the file must be a relative path inside the content folder");
+      // The text is not enough: a link inside the folder (a file, or a folder linked to "/") may
+      // lead anywhere.
+      std::string outside;
+      if (!Files::ResolvesInside(folder, folder / entry.file, &outside))
+        ctx.Fail("the file must stay inside the content folder: " + outside);
       std::error_code ec;
       if (!std::filesystem::is_regular_file(folder / entry.file, ec)) ctx.Fail("no file '" + entry.file + "'");
     }
@@ -161,7 +166,9 @@ const CatalogEntry& ContentCatalog::RequireEntry(std::string_view key, const Rea
 
 Json ContentCatalog::ParseFile(const std::string& file) const {
   std::string error;
-  auto text = Files::ReadAllText(folder_ / file, &error);
+  // Checked again on the file opened: a link may have been put in its place since the catalog
+  // was opened.
+  auto text = Files::ReadAllText(folder_ / file, &error, {kMaxFileBytes, folder_});
   if (!text) throw ContentError(file, "", "cannot read the file: " + error);
   try {
     return Json::parse(*text);

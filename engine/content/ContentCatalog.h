@@ -41,6 +41,8 @@ class TypeRegistry;
 class ContentCatalog final : public EngineSystem {
  public:
   static constexpr int kOrder = SystemOrder::Content;
+  /// Largest content file read (the catalog, a template, a scene, a data asset).
+  static constexpr std::uintmax_t kMaxFileBytes = 64ull << 20;
 
   ContentCatalog();
   ~ContentCatalog() override;
@@ -49,7 +51,10 @@ class ContentCatalog final : public EngineSystem {
   static ContentCatalog& Current() { return Engine::Current().System<ContentCatalog>(); }
 
   /// Reads "<folder>/catalog.json". Throws `ContentError` on a missing or bad catalog (duplicate
-  /// key, unknown kind, missing file). Replaces an earlier catalog; assets already loaded stay.
+  /// key, unknown kind, missing file, a file that leads outside the folder once its links are
+  /// resolved). Replaces an earlier catalog; assets already loaded stay. Every file is read again
+  /// under the same rules when it loads: a regular file of at most `kMaxFileBytes`, inside the
+  /// folder.
   void Open(const std::filesystem::path& folder);
   bool IsOpen() const { return open_; }
   const std::filesystem::path& Folder() const { return folder_; }

@@ -1,6 +1,7 @@
 #include "engine/content/ContentLoader.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/content/ContentCatalog.h"
 #include "engine/content/Template.h"
@@ -65,6 +66,15 @@ std::vector<GameObject*> ContentLoader::BuildScene(const Json& scene, const std:
 }
 
 GameObject* ContentLoader::BuildObject(const Json& json, Transform* parent, ReadContext& ctx) {
+  struct Level {
+    int& depth;
+    explicit Level(int& d) : depth(++d) {}
+    ~Level() { --depth; }
+    Level(const Level&) = delete;
+    Level& operator=(const Level&) = delete;
+  } level(depth_);
+  if (depth_ > kMaxObjectDepth)
+    ctx.Fail("objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels (children and templates)");
   ctx.RequireObject(json);
   if (json.contains("template")) return BuildNested(json, parent, ctx);
   ctx.CheckKeys(json, {"name", "active", "layer", "tag", "position", "rotation", "scale", "components", "children"});

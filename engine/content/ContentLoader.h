@@ -20,6 +20,10 @@ struct TypeInfo;
 /// the caller runs inside the construction batch so that they are set before any `Awake`.
 class ContentLoader final : public ContentResolver {
  public:
+  /// How deep objects may nest, counting children and nested templates: a deeper tree is a
+  /// content error at the object that goes past it (building recurses once per level).
+  static constexpr int kMaxObjectDepth = 128;
+
   /// `holds`: where the assets this load needs are recorded (each held once); null in instance
   /// mode, where dependencies are already held by their template or scene and only looked up.
   ContentLoader(ContentCatalog& catalog, std::vector<Ref<Asset>>* holds);
@@ -66,6 +70,7 @@ class ContentLoader final : public ContentResolver {
   std::vector<Deferred> deferred_;
   std::vector<std::string> templateStack_;
   int current_ = -1;
+  int depth_ = 0;
 };
 
 }  // namespace dreeve

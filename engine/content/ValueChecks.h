@@ -15,7 +15,7 @@ namespace dreeve {
 /// `is_boolean`, `is_number`, `is_number_integer` (true for unsigned ones too),
 /// `is_number_unsigned`, `is_number_float`, `is_string`, `is_array`, `is_object`), the getters
 /// `get<bool>`, `get<std::int64_t>`, `get<std::uint64_t>`, `get<double>`,
-/// `get_ref<const std::string&>`, and `dump()` for a number.
+/// `get_ref<const std::string&>` (only for `ReadText`), and `dump()` for a number.
 /// `Site` is where a failure goes: anything with `[[noreturn]] void Fail(std::string_view) const`
 /// that adds its own field path and throws its own error type (`ReadContext` is one).
 namespace ValueChecks {
@@ -86,10 +86,16 @@ requires std::is_floating_point_v<V> V ReadNumber(const J& value, const Site& si
   return static_cast<V>(v);
 }
 
+/// Fails unless `value` is text (for readers that take the text their own way).
+template <class J, class Site>
+void RequireText(const J& value, const Site& site) {
+  if (!value.is_string()) site.Fail("expected text, got " + KindOf(value));
+}
+
 /// Text; the reference lives as long as `value`.
 template <class J, class Site>
 const std::string& ReadText(const J& value, const Site& site) {
-  if (!value.is_string()) site.Fail("expected text, got " + KindOf(value));
+  RequireText(value, site);
   return value.template get_ref<const std::string&>();
 }
 

@@ -31,9 +31,7 @@ Engine::Engine() : previous_(CurrentSlot()) {
 
 Engine::~Engine() {
   // Scene objects go first (their hooks may still talk to systems), then the systems, newest first.
-  for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it) {
-    for (GameObject* root : (*it)->RootObjects()) DestroyNow(root);
-  }
+  for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it) DestroyRoots(**it);
   ProcessDestroys();
   scenes_.clear();
   while (!systems_.empty()) systems_.pop_back();
@@ -58,7 +56,7 @@ Scene& Engine::CreateScene(std::string name) {
 void Engine::UnloadScene(Scene& scene) {
   if (&scene == keptScene_) return;
   scene.loaded_ = false;
-  for (GameObject* root : scene.RootObjects()) DestroyNow(root);
+  DestroyRoots(scene);
   auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](const auto& s) { return s.get() == &scene; });
   if (it == scenes_.end()) return;
   const bool wasActive = activeScene_ == &scene;
@@ -106,7 +104,8 @@ void Engine::RebuildLists() {
   unstarted_.clear();
   std::vector<const GameObject*> stack;
   for (const auto& scene : scenes_) {
-    for (auto r = scene->roots_.rbegin(); r != scene->roots_.rend(); ++r) stack.push_back(r->get());
+    for (auto r = scene->roots_.rbegin(); r != scene->roots_.rend(); ++r)
+      if (*r) stack.push_back(r->get());
     while (!stack.empty()) {
       const GameObject* go = stack.back();
       stack.pop_back();
@@ -288,6 +287,11 @@ void Engine::DestroyNow(Object* object) {
       }
     }
     if (!Object::IsAlive(go->Id())) return;
+    if (go->parent_ == nullptr && go->scene_->unloading_) {
+      VacateRoot(*go->scene_, go);
+      MarkStructureChanged();
+      return;
+    }
     auto& list = go->parent_ != nullptr ? go->parent_->children_ : go->scene_->roots_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == go; });
     if (it != list.end()) {
@@ -322,6 +326,40 @@ void Engine::DestroyNow(Object* object) {
     }
     MarkStructureChanged();
   }
+}
+
+void Engine::DestroyRoots(Scene& scene) {
+  // The roots there are now, in order, each destroyed as DestroyNow does (roots its hooks make go
+  // with the scene). Handles, because a hook may destroy or move a root still to come.
+  std::vector<Ref<GameObject>> roots;
+  roots.reserve(scene.roots_.size());
+  for (const auto& r : scene.roots_)
+    if (r) roots.emplace_back(r.get());
+  const bool wasUnloading = scene.unloading_;
+  scene.unloading_ = true;
+  scene.unloadCursor_ = 0;
+  for (const auto& ref : roots) {
+    GameObject* root = ref.Get();
+    if (root != nullptr && root->scene_ == &scene && root->parent_ == nullptr) DestroyNow(root);
+  }
+  scene.unloading_ = wasUnloading;
+  if (wasUnloading) return;
+  std::erase_if(scene.roots_, [](const auto& r) { return r == nullptr; });
+  scene.vacantRoots_ = 0;
+}
+
+void Engine::VacateRoot(Scene& scene, GameObject* root) {
+  auto& roots = scene.roots_;
+  std::size_t at = roots.size();
+  for (std::size_t i = scene.unloadCursor_; i < roots.size() && at == roots.size(); ++i)
+    if (roots[i].get() == root) at = i;
+  for (std::size_t i = 0; i < scene.unloadCursor_ && i < roots.size() && at == roots.size(); ++i)
+    if (roots[i].get() == root) at = i;
+  if (at == roots.size()) return;
+  std::unique_ptr<GameObject> owned = std::move(roots[at]);
+  ++scene.vacantRoots_;
+  scene.unloadCursor_ = at + 1;
+  owned.reset();
 }
 
 void Engine::EndBatch() {

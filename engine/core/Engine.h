@@ -28,7 +28,7 @@ class GameObject;
 ///  2. the fixed steps due: components' `FixedUpdate`, then systems' `FixedStep` (physics step
 ///     and trigger callbacks);
 ///  3. `Start` of components not started yet, `Update`, then systems' `Update` (task
-///     continuations, asset operations, tweens, navigation, animation);
+///     continuations, asset operations, tweens, navigation, animation, UI, effects, audio);
 ///  4. `LateUpdate`, then systems' `LateUpdate`;
 ///  5. systems' `EndOfFrame` (end-of-frame awaiters), deferred destroys, queued end-of-frame
 ///     work (scene activation), systems' `AfterEndOfFrame`.
@@ -151,6 +151,10 @@ class Engine {
   void RunPhase(const std::vector<PhaseEntry>& list, Ready&& ready, Call&& call);
   void RunStartPhase();
   void ProcessDestroys();
+  // Destroys every root of `scene` in order, in time linear in the objects; `VacateRoot` is how a
+  // root of a scene being emptied leaves it.
+  void DestroyRoots(Scene& scene);
+  void VacateRoot(Scene& scene, GameObject* root);
   void ForEachLive(const std::function<void(Component&)>& fn);
 
   Engine* previous_ = nullptr;

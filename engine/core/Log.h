@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +19,16 @@ struct LogEntry {
 
 /// The engine log. Lines go to standard error through spdlog and to every live `LogCapture`.
 /// Libraries write their own bracketed tag at the start of the message ("[TileMap] ...").
+///
+/// Safe to write from any thread (the HTTP client's worker logs its outcomes): each line is
+/// written whole and reaches every capture. A `context` object may only be given on the main
+/// thread, since naming it reads the scene.
+///
+/// A message longer than `kMaxMessageBytes` (one quoting a huge text from a file) keeps its start
+/// and its end and says how much of its middle was left out.
 namespace Log {
+/// Longest message written, in bytes.
+inline constexpr std::size_t kMaxMessageBytes = 2048;
 void Info(std::string_view message, const Object* context = nullptr);
 void Warning(std::string_view message, const Object* context = nullptr);
 void Error(std::string_view message, const Object* context = nullptr);
@@ -27,7 +37,8 @@ void Write(LogLevel level, std::string_view message, const Object* context = nul
 void SetConsoleEnabled(bool enabled);
 }  // namespace Log
 
-/// Records every log line written while it lives. For tests.
+/// Records every log line written while it lives, from any thread. For tests and the program's
+/// start-up watch. Every member may be called while other threads write.
 class LogCapture {
  public:
   LogCapture();
@@ -35,11 +46,15 @@ class LogCapture {
   LogCapture(const LogCapture&) = delete;
   LogCapture& operator=(const LogCapture&) = delete;
 
-  const std::vector<LogEntry>& Entries() const { return entries_; }
+  /// A copy of the lines recorded so far, in the order they were written.
+  std::vector<LogEntry> Entries() const;
+  /// The lines from index `first` on (none when there are fewer), for readers that look at each
+  /// line once.
+  std::vector<LogEntry> EntriesFrom(std::size_t first) const;
   /// Number of lines of that level whose message contains `text`.
   int Count(LogLevel level, std::string_view text = {}) const;
   bool Contains(std::string_view text) const;
-  void Clear() { entries_.clear(); }
+  void Clear();
 
  private:
   friend void Log::Write(LogLevel, std::string_view, const Object*);

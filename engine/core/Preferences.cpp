@@ -1,10 +1,9 @@
 #include "engine/core/Preferences.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "engine/core/Files.h"
@@ -26,26 +25,64 @@ Store& TheStore() {
   return store;
 }
 
+// The shape the store writes: an object of keys, each an object of exactly one kind member whose
+// value is of that kind. Checked member by member, never by recursion, so a file nested without
+// end is refused as quickly as any other.
+bool IsFlatStore(const Json& values, std::string& why) {
+  if (!values.is_object()) {
+    why = "not an object";
+    return false;
+  }
+  for (auto member = values.begin(); member != values.end(); ++member) {
+    const std::string& key = member.key();
+    const Json& entry = member.value();
+    const auto bad = [&](const std::string& what) {
+      why = "the value of '" + key + "' " + what;
+      return false;
+    };
+    if (!entry.is_object() || entry.size() != 1) return bad("is not one {\"int\" | \"float\" | \"string\": value}");
+    const std::string& kind = entry.begin().key();
+    const Json& value = entry.begin().value();
+    if (kind == "int") {
+      if (!value.is_number_integer()) return bad("is not a whole number");
+    } else if (kind == "float") {
+      if (!value.is_number()) return bad("is not a number");
+    } else if (kind == "string") {
+      if (!value.is_string()) return bad("is not text");
+    } else {
+      return bad("has the unknown kind '" + kind + "'");
+    }
+  }
+  return true;
+}
+
 Store& Loaded() {
   Store& s = TheStore();
-  const std::filesystem::path file = Files::PersistentDataPath() / Preferences::kFileName;
+  const std::filesystem::path folder = Files::PersistentDataPath();
+  const std::filesystem::path file = folder / Preferences::kFileName;
   if (s.file && *s.file == file) return s;
   s.file = file;
   s.values = Json::object();
   std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) return s;
-  std::string error;
-  auto text = Files::ReadAllText(file, &error);
-  if (!text) {
-    Log::Warning("[Preferences] Cannot read " + file.string() + ": " + error);
-    return s;
-  }
+  if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return s;
+  // Whatever goes wrong, the store starts empty and the next change writes a good file over it.
   try {
-    Json parsed = Json::parse(*text);
-    if (!parsed.is_object()) throw std::runtime_error("not an object");
+    std::string error;
+    auto text = Files::ReadAllText(file, &error, {Preferences::kMaxFileBytes, folder});
+    if (!text) {
+      Log::Warning("[Preferences] Ignoring " + file.string() + ": " + error);
+      return s;
+    }
+    Json parsed = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
+    std::string why = "not well-formed JSON";
+    if (parsed.is_discarded() || !IsFlatStore(parsed, why)) {
+      Log::Warning("[Preferences] Ignoring malformed " + file.string() + ": " + why);
+      return s;
+    }
     s.values = std::move(parsed);
   } catch (const std::exception& e) {
-    Log::Warning("[Preferences] Ignoring malformed " + file.string() + ": " + e.what());
+    s.values = Json::object();
+    Log::Warning("[Preferences] Ignoring " + file.string() + ": " + e.what());
   }
   return s;
 }
@@ -87,7 +124,7 @@ int Preferences::GetInt(std::string_view key, int defaultValue) {
   }
   const auto i = v->get<std::int64_t>();
   return i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max() ? static_cast<int>(i)
-                                                                                       : defaultValue;
+                                                                                      : defaultValue;
 }
 
 float Preferences::GetFloat(std::string_view key, float defaultValue) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -11,9 +12,12 @@ namespace dreeve {
 /// (atomically, see `Files::WriteAllTextAtomic`), so it survives a crash or a restart.
 ///
 /// The store is loaded on first use from the current persistent data folder and again whenever
-/// that folder changes. A missing file is an empty store; an unreadable or malformed one is logged
-/// as a warning and treated as empty (it is replaced at the next change). A value read under a
-/// different kind than it was stored with gives the default. Main thread only.
+/// that folder changes. A missing file is an empty store. A file that cannot be read (not a
+/// regular file, larger than `kMaxFileBytes`, a link leading out of the data folder) or that is
+/// malformed (not JSON, or not the flat map of {"int" | "float" | "string": value} entries the store
+/// writes) is logged as a warning naming it and treated as empty; it is replaced at the next
+/// change. A value read under a different kind than it was stored with gives the default. Main
+/// thread only.
 class Preferences {
  public:
   static int GetInt(std::string_view key, int defaultValue = 0);
@@ -34,6 +38,8 @@ class Preferences {
   static std::filesystem::path FilePath();
 
   static constexpr const char* kFileName = "Preferences.json";
+  /// Largest preferences file read (a few keys take a few hundred bytes).
+  static constexpr std::uintmax_t kMaxFileBytes = 1ull << 20;
 };
 
 }  // namespace dreeve

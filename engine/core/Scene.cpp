@@ -13,13 +13,14 @@ Scene::~Scene() {
 std::vector<GameObject*> Scene::RootObjects() const {
   std::vector<GameObject*> out;
   out.reserve(roots_.size());
-  for (const auto& r : roots_) out.push_back(r.get());
+  for (const auto& r : roots_)
+    if (r) out.push_back(r.get());
   return out;
 }
 
 GameObject* Scene::FindRoot(std::string_view name) const {
   for (const auto& r : roots_)
-    if (r->Name() == name) return r.get();
+    if (r && r->Name() == name) return r.get();
   return nullptr;
 }
 
@@ -34,6 +35,7 @@ GameObject* Scene::Find(std::string_view nameOrPath) const {
   }
   GameObject* found = nullptr;
   for (const auto& r : roots_) {
+    if (!r) continue;
     r->VisitTree(true, [&](const GameObject& go) {
       if (go.Name() == nameOrPath) found = const_cast<GameObject*>(&go);
       return found == nullptr;

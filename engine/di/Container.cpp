@@ -33,6 +33,7 @@ Container::Container(BuildKey, std::vector<std::unique_ptr<Registration>> regs, 
   if (parent != nullptr && parent->alive_) parentAlive_ = parent->alive_->Token();
   // A later registration of the same type replaces an earlier one.
   for (auto& r : regs_) {
+    if (r->kind == Registration::Kind::BuildCallback) continue;
     if (!r->asCalled || r->asSelf) byType_[r->impl] = {r.get(), r->selfCast};
     for (auto& [type, cast] : r->as) byType_[type] = {r.get(), cast};
   }
@@ -53,6 +54,8 @@ void Container::BuildNow() {
     } else if (r->kind == Registration::Kind::EntryPoint) {
       void* p = Get(*r);
       if (r->startable) starts.push_back(r->startable(p));
+    } else if (r->kind == Registration::Kind::BuildCallback) {
+      r->buildCallback(*this);
     }
   }
   if (Engine* engine = Engine::TryCurrent()) {

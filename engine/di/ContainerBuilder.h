@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -101,6 +102,18 @@ class ContainerBuilder {
     RegisterInstance<T>(ref);
     regs_.back()->ownedInstance = std::make_unique<detail::OwnedHolder<T>>(std::move(instance));
     return RegistrationBuilder<T>(*regs_.back());
+  }
+
+  /// Work run while the container is built, at this registration's place in the order (mixed
+  /// with the instance injections and entry-point constructions), with the container as the
+  /// resolver: for example injecting the whole hierarchy of an object a registered component lives
+  /// on. A callback that throws fails the build as a constructor would. Serves no type.
+  void RegisterBuildCallback(std::function<void(IObjectResolver&)> callback) {
+    auto r = std::make_unique<detail::Registration>();
+    r->kind = detail::Registration::Kind::BuildCallback;
+    r->implName = "build callback";
+    r->buildCallback = std::move(callback);
+    regs_.push_back(std::move(r));
   }
 
   /// The registry of injection methods the container uses (the global one by default).

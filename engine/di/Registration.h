@@ -30,7 +30,7 @@ struct OwnedHolder final : Holder {
 
 /// One registration of a scope, as the builder records it and the container serves it.
 struct Registration {
-  enum class Kind { Lazy, Instance, EntryPoint };
+  enum class Kind { Lazy, Instance, EntryPoint, BuildCallback };
   Kind kind = Kind::Lazy;
   std::type_index impl = typeid(void);
   std::string implName;
@@ -47,6 +47,8 @@ struct Registration {
   std::function<Object*(void*)> asObject;  // engine objects only
   ObjectId instanceId;
   std::function<void(void*, IObjectResolver&)> injectInstance;
+  /// Build callbacks: the work to run at this registration's place in the build.
+  std::function<void(IObjectResolver&)> buildCallback;
   std::function<IStartable*(void*)> startable;
   std::function<IDisposable*(void*)> disposable;
   // Container state.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Lifetime.h"
 #include "engine/tasks/Task.h"
 
 namespace TolvarGames::Analytics {
@@ -12,8 +13,9 @@ struct AdIdInfo {
   std::string id;
 };
 
-/// Reads the platform's advertising identifier (the analytics profile event carries it).
-class IAdIdProvider {
+/// Reads the platform's advertising identifier (the analytics profile event carries it). Kept
+/// across frames as `Ref<IAdIdProvider>` (a global service).
+class IAdIdProvider : public virtual dreeve::LifetimeOwner {
  public:
   virtual ~IAdIdProvider() = default;
   virtual dreeve::Task<AdIdInfo> Provide() = 0;

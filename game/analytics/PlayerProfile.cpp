@@ -13,16 +13,27 @@ namespace TolvarGames::Analytics {
 
 PlayerProfile::PlayerProfile(IUserIdProvider& userIdProvider)
     : filePath(dreeve::Files::PersistentDataPath() / FILE_NAME) {
-  if (IsProfileFileExist() && TryLoad()) return;
+  if (IsProfileFileExist()) {
+    std::string why;
+    try {
+      if (TryLoad(why)) return;
+    } catch (const std::exception& e) {
+      why = e.what();  // memory running out, among others: the file is replaced all the same
+    }
+    dreeve::Log::Warning("[Analytics] The player profile " + filePath.string() + " cannot be read (" + why +
+                         "); a new profile with a new user id replaces it");
+  }
   userId = userIdProvider.Provide();
   sessionIndex = 0;
   registerDate = DateTimeExtensions::UtcMilliSeconds();
   Save();
 }
 
-bool PlayerProfile::TryLoad() {
-  const std::optional<std::string> text = dreeve::Files::ReadAllText(filePath);
+bool PlayerProfile::TryLoad(std::string& why) {
+  const std::optional<std::string> text =
+      dreeve::Files::ReadAllText(filePath, &why, {kMaxFileBytes, filePath.parent_path()});
   if (!text) return false;
+  why = "not a JSON object with a text \"UserId\" and whole numbers \"SessionIndex\" and \"RegisterDate\"";
   const nlohmann::json json = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
   if (!json.is_object()) return false;  // also what a parse error gives (discarded)
 

@@ -8,8 +8,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/di/ContainerBuilder.h"
 #include "engine/di/IObjectResolver.h"
+#include "engine/net/HttpClient.h"
+#include "engine/sdk/LocalAttributionSdk.h"
+#include "engine/sdk/LocalSocialSdk.h"
 #include "game/analytics/AnalyticAggregator.h"
 #include "game/analytics/GUIDAsUserIdProvider.h"
+#include "game/analytics/LocalAdvertisingIdClient.h"
+#include "game/analytics/PlatformAdId.h"
 #include "game/analytics/PlayerProfile.h"
 #include "game/audio/AudioDatabase.h"
 #include "game/audio/AudioService.h"
@@ -32,6 +37,8 @@
 #include "game/game_flow/TimelineService.h"
 #include "game/game_ui/DreeveUIFactory.h"
 #include "game/mining/BackpackService.h"
+#include "game/mining/MaterialFactory.h"
+#include "game/mining/MiningStatistics.h"
 #include "game/player/EquipmentService.h"
 #include "game/player/InputService.h"
 #include "game/player/VirtualJoystick.h"
@@ -83,6 +90,13 @@ void GlobalDIContainer::RegisterAssetsProvidersAndFactories(ContainerBuilder& bu
   builder.Register<GameUI::DreeveUIFactory, IObjectResolver&, Player::VirtualJoystick&>().As<Foundation::IUIFactory>();
   builder.Register<Foundation::AssetProviderService, IObjectResolver&>().As<Foundation::IAssetProvider>();
   builder.Register<CharactersFactory, IObjectResolver&, Foundation::IAssetProvider&>().As<ICharactersFactory>();
+  // The trailing statistics are not the factory's own: they count the run's mining for the
+  // program's summary (registered below, beside it).
+  builder
+      .Register<Mining::MaterialFactory, Foundation::IInstancePoolService&, GameData::IAssetBalance&,
+                TolvarGames::Command::Interfaces::ICommandRunner&, ICharactersFactory&, Mining::MiningStatistics*>()
+      .As<Mining::IMaterialsFactory>();
+  builder.Register<Mining::MiningStatistics>();
   builder.Register<TimelineService, Foundation::IAssetProvider&>().As<ITimelineService>();
 }
 
@@ -127,6 +141,13 @@ void GlobalDIContainer::RegisterAnalyticService(ContainerBuilder& builder) {
   using namespace TolvarGames::Analytics;
   builder.Register<GUIDAsUserIdProvider>().As<IUserIdProvider>();
   builder.Register<PlayerProfile, IUserIdProvider&>().As<IPlayerProfile>();
+  // What the analytics modules talk to: the platform's advertising id, the HTTP back end's
+  // client (its worker is joined when the container goes) and the stand-ins of the two SDKs.
+  builder.Register<LocalAdvertisingIdClient>().As<IAdvertisingIdClient>();
+  builder.Register<PlatformAdId, IAdvertisingIdClient&>().As<IAdIdProvider>();
+  builder.Register<dreeve::HttpClient>().As<dreeve::IHttpClient>();
+  builder.Register<dreeve::LocalAttributionSdk>().As<dreeve::IAttributionSdk>();
+  builder.Register<dreeve::LocalSocialSdk>().As<dreeve::ISocialSdk>();
 
   auto& catalog = dreeve::Engine::Current().System<dreeve::ContentCatalog>();
   if (!analyticServiceTemplate.RuntimeKeyIsValid())
@@ -140,6 +161,11 @@ void GlobalDIContainer::RegisterAnalyticService(ContainerBuilder& builder) {
   }
   dreeve::DontDestroyOnLoad(analytics);
   builder.RegisterInstance(*aggregator).As<IAnalyticService>().AsSelf();
+  // The modules live on the analytics object and its children: they receive their SDKs and the
+  // HTTP client while the container is built, before anything can initialise them.
+  builder.RegisterBuildCallback([object = dreeve::Ref<dreeve::GameObject>(analytics)](IObjectResolver& resolver) {
+    if (dreeve::GameObject* root = object.Get()) resolver.InjectGameObject(*root);
+  });
 
   builder.RegisterEntryPoint<GameSessionStarter, IAnalyticService&, IPlayerProfile&>();
 }

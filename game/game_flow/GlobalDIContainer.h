@@ -17,8 +17,9 @@ class GlobalDIContainer : public dreeve::LifetimeScope {
 
  protected:
   /// Registers the eight groups in order. Creates the balance store and its loader and
-  /// instantiates the analytics template (kept across scene loads) while configuring; a missing
-  /// analytics template or one without an `AnalyticAggregator` throws, so the scope stays unbuilt.
+  /// instantiates the analytics template (kept across scene loads) while configuring, and has the
+  /// build inject that object's whole hierarchy (the analytics modules); a missing analytics
+  /// template or one without an `AnalyticAggregator` throws, so the scope stays unbuilt.
   void Configure(dreeve::ContainerBuilder& builder) override;
 
   /// The groups, in registration order. A scope derived for a test may replace one group (for

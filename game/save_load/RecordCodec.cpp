@@ -71,7 +71,7 @@ void SavePath::Fail(std::string_view message) const {
 MaterialStack RecordReader::Stack(const SaveValue& v, const SavePath& p) const {
   MaterialStack s;
   bool hasId = false;
-  ReadPlainObject(v, p).ForEachMember([&](const std::string& k, const SaveValue& m) {
+  ReadPlainObject(v, p).ForEachMember([&](std::string_view k, const SaveValue& m) {
     if (Is(k, "MaterialId")) {
       const SavePath mp = p.Member(k);
       auto id = ReadOptText(m, mp);
@@ -107,7 +107,7 @@ std::shared_ptr<MaterialStackCollection> RecordReader::Collection(const SaveValu
 
 Vector3Data RecordReader::Vector(const SaveValue& v, const SavePath& p) const {
   Vector3Data out;
-  ReadPlainObject(v, p).ForEachMember([&](const std::string& k, const SaveValue& m) {
+  ReadPlainObject(v, p).ForEachMember([&](std::string_view k, const SaveValue& m) {
     if (Is(k, "x"))
       out.x = ReadFloat(m, p.Member(k));
     else if (Is(k, "y"))
@@ -138,13 +138,14 @@ const RecordTypes& Types() {
 std::size_t RecordTypes::ResolveTag(const SaveValue& v, const SavePath& p, Slot slot) const {
   if (v.IsNull()) p.Fail("a record must not be null");
   ValueChecks::RequireObject(v, p);
-  const std::string* first = v.FirstKey();
-  if (first == nullptr || *first != kTypeKey) p.Fail("the record has no \"$type\" as its first member");
+  if (!v.FirstKeyIs(kTypeKey)) p.Fail("the record has no \"$type\" as its first member");
   const SavePath tp = p.Member(kTypeKey);
-  const std::string& tag = ValueChecks::ReadText(v.FirstValue(), tp);
+  const SaveValue tagValue = v.FirstValue();
+  ValueChecks::RequireText(tagValue, tp);
+  const std::string_view tag = tagValue.Str();
   auto it = byTag_.find(tag);
-  if (it == byTag_.end()) tp.Fail("unknown record type '" + tag + "'");
-  if (it->second.first != slot) tp.Fail("record type '" + tag + "' does not fit here");
+  if (it == byTag_.end()) tp.Fail("unknown record type '" + std::string(tag) + "'");
+  if (it->second.first != slot) tp.Fail("record type '" + std::string(tag) + "' does not fit here");
   return it->second.second;
 }
 

@@ -88,7 +88,7 @@ class SavePath {
 
 /// Member names match exactly or, failing that, ignoring ASCII case (as the serializer the format
 /// comes from does; constructor parameters take either case of the first letter).
-inline bool Is(const std::string& name, std::string_view want) {
+inline bool Is(std::string_view name, std::string_view want) {
   if (name.size() != want.size()) return false;
   for (std::size_t i = 0; i < name.size(); ++i) {
     char a = name[i], b = want[i];
@@ -108,7 +108,7 @@ inline bool ReadBool(const SaveValue& v, const SavePath& p) {
 /// A number, or one of the texts "NaN", "Infinity", "-Infinity".
 inline float ReadFloat(const SaveValue& v, const SavePath& p) {
   if (v.IsString()) {
-    const auto& s = v.Str();
+    const std::string_view s = v.Str();
     if (s == "NaN") return std::numeric_limits<float>::quiet_NaN();
     if (s == "Infinity") return std::numeric_limits<float>::infinity();
     if (s == "-Infinity") return -std::numeric_limits<float>::infinity();
@@ -118,12 +118,14 @@ inline float ReadFloat(const SaveValue& v, const SavePath& p) {
 /// Text, or null for an absent text.
 inline std::optional<std::string> ReadOptText(const SaveValue& v, const SavePath& p) {
   if (v.IsNull()) return std::nullopt;
-  return dreeve::ValueChecks::ReadText(v, p);
+  dreeve::ValueChecks::RequireText(v, p);
+  return std::string(v.Str());
 }
 /// Text; null reads as empty.
 inline std::string ReadText(const SaveValue& v, const SavePath& p) {
   if (v.IsNull()) return {};
-  return dreeve::ValueChecks::ReadText(v, p);
+  dreeve::ValueChecks::RequireText(v, p);
+  return std::string(v.Str());
 }
 inline const SaveValue& ReadArray(const SaveValue& v, const SavePath& p) {
   dreeve::ValueChecks::RequireList(v, p);
@@ -132,8 +134,7 @@ inline const SaveValue& ReadArray(const SaveValue& v, const SavePath& p) {
 /// An object of a concrete slot: it carries no type tag (none is registered for these types).
 inline const SaveValue& ReadPlainObject(const SaveValue& v, const SavePath& p) {
   dreeve::ValueChecks::RequireObject(v, p);
-  if (const std::string* first = v.FirstKey(); first != nullptr && *first == kTypeKey)
-    p.Member(kTypeKey).Fail("no type tag is allowed here");
+  if (v.FirstKeyIs(kTypeKey)) p.Member(kTypeKey).Fail("no type tag is allowed here");
   return v;
 }
 
@@ -141,7 +142,7 @@ inline const SaveValue& ReadPlainObject(const SaveValue& v, const SavePath& p) {
 template <class F>
 void EachMember(const SaveValue& o, const SavePath& p, F&& f) {
   bool first = true;
-  o.ForEachMember([&](const std::string& k, const SaveValue& v) {
+  o.ForEachMember([&](std::string_view k, const SaveValue& v) {
     const bool tag = first && k == kTypeKey;
     first = false;
     if (!tag) f(k, v, p.Member(k));
@@ -242,7 +243,11 @@ class RecordTypes {
 
   std::vector<RecordType<IStateObjectData>> records_;
   std::vector<RecordType<ITileStateObject>> subStates_;
-  std::unordered_map<std::string, std::pair<Slot, std::size_t>> byTag_;
+  struct TagHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view tag) const { return std::hash<std::string_view>{}(tag); }
+  };
+  std::unordered_map<std::string, std::pair<Slot, std::size_t>, TagHash, std::equal_to<>> byTag_;
   std::unordered_map<std::type_index, std::size_t> recordByType_;
   std::unordered_map<std::type_index, std::size_t> subStateByType_;
 };

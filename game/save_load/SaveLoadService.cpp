@@ -1,5 +1,6 @@
 #include "game/save_load/SaveLoadService.h"
 
+#include <new>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -62,16 +63,24 @@ std::string SaveLoadService::SerializeFile(const std::string& path, StateContain
 dreeve::Task<> SaveLoadService::LoadProgressAsync(const ILoadPriority* priority) {
   const std::vector<std::string> paths = fileFilter_.GetAllFilesToRead();
   RecordList records;
+  const auto reset = [this](const std::string& path, const std::string& why) {
+    dreeve::Log::Error("[SaveLoad] Save file '" + path + "' is unreadable: " + why);
+    dreeve::Log::Info("Reseting progress");
+    DeleteProgress();
+  };
   for (const auto& path : paths) {
-    const std::string text = storage_.ReadDataLocation(path);
+    // Whatever stops a file from being read (damage, a read error, a file too large, memory
+    // running out) takes the same way: the file is named, every save file is kept aside, and the
+    // start-up goes on with what was read before.
     try {
+      const std::string text = storage_.ReadDataLocation(path);
       auto container = serializer_.Deserialize<StateContainer>(text);
       if (container && container->StateObjects)
         for (auto& r : *container->StateObjects) records.push_back(std::move(r));
-    } catch (const SaveFormatError& e) {
-      dreeve::Log::Error("[SaveLoad] Save file '" + path + "' is unreadable: " + e.what());
-      dreeve::Log::Info("Reseting progress");
-      DeleteProgress();
+    } catch (const std::bad_alloc&) {
+      reset(path, "not enough memory to read it");
+    } catch (const std::exception& e) {
+      reset(path, e.what());
     }
   }
   co_await progressService_.UpdateStateAsync(std::move(records), priority);

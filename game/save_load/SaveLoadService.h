@@ -25,6 +25,11 @@ class SaveLoadService final : public ISaveLoadService {
   /// written; files without a registered owner are left as they are. A write failure ends the save
   /// (files written before it stay written).
   void SaveProgress() override;
+  /// Reads every save file at once, then hands the owners their records. A file that cannot be
+  /// read or turned into a container, for any reason (damaged text, a read error, a file too
+  /// large, memory running out), is logged as an error naming it, then every save file is kept
+  /// aside (`DeleteProgress`) and the load goes on with the records read before it. A file that
+  /// cannot be listed or kept aside ends the load with that error.
   dreeve::Task<> LoadProgressAsync(const ILoadPriority* priority) override;
   void DeleteProgress() override { fileFilter_.DeleteAllFiles(); }
 

@@ -2,15 +2,19 @@
 
 #include <stdexcept>
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/di/Container.h"
 #include "engine/di/ContainerBuilder.h"
 #include "game/analytics/AnalyticAggregator.h"
 #include "game/analytics/AndroidAdIdProvider.h"
+#include "game/analytics/DeviceIdAsUserIdProvider.h"
 #include "game/analytics/EmptyAdIdProvider.h"
 #include "game/analytics/GUIDAsUserIdProvider.h"
+#include "game/analytics/IOsAdIdProvider.h"
 #include "game/analytics/LocalAdvertisingIdClient.h"
 #include "game/analytics/LocalGameSession.h"
+#include "game/analytics/PlatformAdId.h"
 #include "game/analytics/PlayerProfile.h"
 #include "tests/analytics/AnalyticsTestSupport.h"
 
@@ -85,6 +89,59 @@ TEST_F(RegistrationTest, TheAnalyticsServicesResolveThroughTheContainerByInterfa
   container.reset();  // disposes the session: focus is no longer followed
   engine->SetFocus(false);
   EXPECT_EQ(aggregator->QueuedEventCount(), 1u);
+}
+
+}  // namespace
+}  // namespace AnalyticsTest
+
+namespace AnalyticsTest {
+namespace {
+
+TEST(PlatformAdIdTest, ForwardsToTheAndroidProviderOverThePlatformClient) {
+  dreeve::Log::SetConsoleEnabled(false);
+  LocalAdvertisingIdClient client("38400000-8cf0-11bd-b23e-10b96e40000d");
+  PlatformAdId platform(client);
+  const AdIdInfo info = Now(platform);
+  EXPECT_TRUE(info.trackingEnabled);
+  EXPECT_EQ(info.id, "38400000-8cf0-11bd-b23e-10b96e40000d");
+  (void)Now(platform);
+  EXPECT_EQ(client.QueryCount(), 2) << "each provide asks the platform again";
+}
+
+using EngineIdProvidersTest = AnalyticsFixture;
+
+TEST_F(EngineIdProvidersTest, TheAsynchronousRequestGivesTheFlagAndIdOnceThePlatformAnswers) {
+  IOsAdIdProvider provider;
+  // No request on this platform.
+  const AdIdInfo unsupported = Now(provider);
+  EXPECT_FALSE(unsupported.trackingEnabled);
+  EXPECT_EQ(unsupported.id, "");
+
+  // A platform that answers a frame later.
+  dreeve::ApplicationInfo::AdvertisingIdentifierCallback pending;
+  engine->Info().requestAdvertisingIdentifier = [&](dreeve::ApplicationInfo::AdvertisingIdentifierCallback callback) {
+    pending = std::move(callback);
+    return true;
+  };
+  auto answered = provider.Provide();
+  EXPECT_FALSE(answered.IsCompleted());
+  pending("ad-7", true, "ignored");
+  ASSERT_TRUE(answered.IsCompleted());
+  EXPECT_TRUE(answered.GetResult().trackingEnabled);
+  EXPECT_EQ(answered.GetResult().id, "ad-7");
+
+  // A platform that drops the request unanswered ends the wait instead of leaving it pending.
+  auto dropped = provider.Provide();
+  EXPECT_FALSE(dropped.IsCompleted());
+  pending = nullptr;
+  EXPECT_TRUE(dropped.IsCanceled());
+}
+
+TEST_F(EngineIdProvidersTest, TheDeviceIdProviderGivesTheEnginesDeviceIdentifier) {
+  DeviceIdAsUserIdProvider provider;
+  EXPECT_EQ(provider.Provide(), "");
+  engine->Info().deviceUniqueIdentifier = "c0ffee00device";
+  EXPECT_EQ(provider.Provide(), "c0ffee00device");
 }
 
 }  // namespace

@@ -86,7 +86,9 @@ TEST_F(PlayerProfileTest, StoredTextIsTakenAsItReadsOrReplacedWhenItGivesNoRecor
     EXPECT_EQ(fresh.calls, c.replaced ? 1 : 0);
     EXPECT_EQ(Read(ProfileFile()),
               c.replaced ? R"({"UserId":"new-1","SessionIndex":0,"RegisterDate":1700000000000})" : c.text);
-    EXPECT_TRUE(logs.Entries().empty());
+    // A replaced profile says so once, naming the file: its user id is lost.
+    EXPECT_EQ(logs.Entries().size(), c.replaced ? 1u : 0u);
+    EXPECT_EQ(logs.Count(dreeve::LogLevel::Warning, ProfileFile().string()), c.replaced ? 1 : 0);
   }
 }
 

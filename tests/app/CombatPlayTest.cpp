@@ -1,6 +1,7 @@
-// The fight of scripts/play as its status lines and summary show it: enemies spawn and wander,
-// one chases and hits the player, the three weapons and the turret hit, the dead fall and go,
-// the restart clears the level and spawning starts again; no error; and a seed repeats the run.
+// The fight of scripts/play as its status lines and summary show it: enemies spawn and wander out
+// of reach while the player mines, then the player walks to them, one chases and hits it, the
+// three weapons and the turret hit, the dead fall and go, the restart clears the level and
+// spawning starts again; no error; and a seed repeats the run.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -47,6 +48,13 @@ std::vector<Second> Seconds(const std::string& out) {
   return seconds;
 }
 
+/// The plays of one sound in the summary ("dreeve: sound <key>: N plays ...").
+int Plays(const std::string& out, const std::string& key) {
+  std::smatch match;
+  if (!std::regex_search(out, match, std::regex("dreeve: sound " + key + R"(: (\d+) play)"))) return 0;
+  return std::stoi(match[1]);
+}
+
 /// The numbers of a summary line "dreeve: projectile <kind>: N shots, M hits".
 std::pair<int, int> Projectiles(const std::string& out, const std::string& kind) {
   std::smatch match;
@@ -61,7 +69,7 @@ class CombatPlayTest : public ::testing::Test {
     Log::SetConsoleEnabled(false);
     options.content = std::string(DREEVE_SOURCE_DIR) + "/content";
     options.input = std::string(DREEVE_SOURCE_DIR) + "/scripts/play-input.json";
-    options.seconds = 40;  // as scripts/play runs it, with its default seed
+    options.seconds = 45;  // as scripts/play runs it, with its default seed
   }
   std::string Launch(const std::string& data) {
     options.data = (dir / data).string();
@@ -80,37 +88,42 @@ class CombatPlayTest : public ::testing::Test {
 TEST_F(CombatPlayTest, ThePlayScriptsFightAndTheRestartThatClearsIt) {
   const std::string out = Launch("data");
   const std::vector<Second> seconds = Seconds(out);
-  ASSERT_GE(seconds.size(), 36u) << out;
+  ASSERT_GE(seconds.size(), 43u) << out;
   std::map<int, Second> at;
   for (const Second& s : seconds) at[s.t] = s;
 
   EXPECT_GE(at[5].enemies, 2) << "enemies spawned by 5 s";
-  // The first level: the player walks by the spawner, is chased and hit, and fights back.
+  // While the player mines (up to 32 s) no enemy reaches it.
+  for (int t = 2; t <= 32; ++t) EXPECT_EQ(at[t].hp, 100) << "at " << t << " s";
+
+  // The fight, from 32.4 s to the restart at 39.5 s: the player walks to the spawner with the stake
+  // gun, switches to the simple gun at 34.5 s and to the grenades at 36.5 s.
   int lowestHp = 100, mostDead = 0;
-  for (int t = 5; t <= 26; ++t) {
+  for (int t = 33; t <= 39; ++t) {
     if (at[t].hp >= 0) lowestHp = std::min(lowestHp, at[t].hp);
     mostDead = std::max(mostDead, at[t].dead);
   }
   EXPECT_LT(lowestHp, 100) << "no enemy hit the player";
   EXPECT_GT(lowestHp, 0) << "the player did not survive the fight";
-  EXPECT_GE(at[16].kills, 1) << "the stake gun, held until 16 s, killed nobody";
+  EXPECT_GT(at[34].kills, at[32].kills) << "nobody was killed while the stake gun was held";
   EXPECT_GE(mostDead, 1) << "no ragdoll lay on the ground";
-  EXPECT_LT(at[26].dead, mostDead) << "the ragdolls did not go after their lifetime";
+  EXPECT_LT(at[39].dead, mostDead) << "the ragdolls did not go after their lifetime";
 
-  // The restart at 26 s: the old enemies are gone, the new level spawns again.
-  EXPECT_EQ(at[27].dead, 0);
-  EXPECT_LE(at[27].enemies, 1);
-  EXPECT_GT(at[36].enemies, at[28].enemies) << "spawning did not start again";
+  // The restart at 39.5 s: the old enemies are gone, the new level spawns again.
+  EXPECT_EQ(at[40].dead, 0);
+  EXPECT_LE(at[40].enemies, 1);
+  EXPECT_GT(at[44].enemies, at[40].enemies) << "spawning did not start again";
 
-  // Every weapon hit, and the turret fired volleys.
+  // Every weapon hit, and the turret fired volleys. The turret fires straight projectiles too, at
+  // most one per shot sound, so straight hits beyond its shots are the player's simple gun's.
   EXPECT_GE(Projectiles(out, "StakegunProjectile").second, 1);
   EXPECT_GE(Projectiles(out, "GrenadeProjectile").second, 1);
-  EXPECT_GE(Projectiles(out, "Projectile").second, 1);
+  EXPECT_GT(Projectiles(out, "Projectile").second, Plays(out, "TurretShot")) << "the simple gun hit nobody";
   std::smatch volleys;
   ASSERT_TRUE(std::regex_search(
       out, volleys, std::regex(R"(dreeve: combat: (\d+) spawns, (\d+) kills, (\d+) shots, (\d+) turret volleys)")));
   EXPECT_GE(std::stoi(volleys[4]), 1);
-  EXPECT_EQ(std::stoi(volleys[2]), at[37].kills);
+  EXPECT_EQ(std::stoi(volleys[2]), at[44].kills);
 }
 
 TEST_F(CombatPlayTest, TwoRunsOfOneSeedPlayTheSameFight) {

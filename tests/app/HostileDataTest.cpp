@@ -5,9 +5,11 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -15,6 +17,8 @@
 #include "app/dreeve/Program.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "game/analytics/PlayerProfile.h"
+#include "game/save_load/LocalFileManagementProvider.h"
 #include "tests/support/TempFolder.h"
 
 namespace dreeve::app {
@@ -128,6 +132,71 @@ TEST_F(HostileDataTest, AnUnreadableSaveIsKeptAsideWithTheOtherFilesAndAFreshSav
   Launch();
   EXPECT_EQ(logs.Count(LogLevel::Info, "Reseting progress"), 0);
   EXPECT_EQ(Read("MainSave.save.unreadable"), damaged);
+}
+
+// A profile the game cannot take, whatever the reason, is replaced by a new one, as before, but
+// no longer silently: one warning names the file, so that the lost user id shows. A FIFO must
+// not hold the start, and a link must not lead the read out of the data folder.
+TEST_F(HostileDataTest, AProfileThatCannotBeTakenIsReplacedWithOneWarningNamingIt) {
+  const std::filesystem::path profile = data / "PlayerProfile.json";
+  const std::filesystem::path outside = dir / "outside.json";
+  const std::string outsideText = R"({"UserId":"someone-else","SessionIndex":7,"RegisterDate":1})";
+  std::ofstream(outside) << outsideText;
+  const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+      {"text that is not JSON", [&] { Write("PlayerProfile.json", "{\"UserId\": \"lost-user\""); }},
+      {"a member of the wrong kind", [&] { Write("PlayerProfile.json", R"({"UserId": 42})"); }},
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(profile.c_str(), 0600), 0); }},
+      {"a link out of the data folder", [&] { std::filesystem::create_symlink(outside, profile); }},
+      {"larger than its limit",
+       [&] {
+         Write("PlayerProfile.json", R"({"UserId": "huge"})");
+         std::filesystem::resize_file(profile, TolvarGames::Analytics::PlayerProfile::kMaxFileBytes + 1);
+       }},
+  };
+  for (const auto& [name, plant] : cases) {
+    SCOPED_TRACE(name);
+    std::filesystem::remove(profile);
+    plant();
+    logs.Clear();
+    Launch();
+    EXPECT_EQ(logs.Count(LogLevel::Warning, profile.string()), 1);
+    EXPECT_EQ(logs.Count(LogLevel::Warning, "new user id"), 1);
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(profile)));
+    const nlohmann::json fresh = ReadJson("PlayerProfile.json");
+    ASSERT_TRUE(fresh.is_object()) << Read("PlayerProfile.json");
+    EXPECT_EQ(fresh["UserId"].get<std::string>().size(), 36u);
+  }
+  EXPECT_EQ(Files::ReadAllText(outside).value_or(""), outsideText);
+
+  // A good profile is taken without a word.
+  logs.Clear();
+  Launch();
+  EXPECT_EQ(logs.Count(LogLevel::Warning, profile.string()), 0);
+}
+
+// A text of megabytes in a save (a tool id) reaches a log line only in part.
+TEST_F(HostileDataTest, AHugeTextOfASaveIsQuotedInPartOnly) {
+  const std::string huge(10u << 20, 'T');
+  const nlohmann::ordered_json save = {
+      {"StateObjects", {{{"$type", kEquipmentTag}, {"Tools", {"Axe1", huge}}, {"Id", "PlayerEquipment"}}}}};
+  Write("MainSave.save", save.dump(2));
+  Launch();
+  EXPECT_EQ(logs.Count(LogLevel::Warning, "is not in the balance; skipped"), 1);
+  for (const LogEntry& entry : logs.Entries()) EXPECT_LE(entry.message.size(), Log::kMaxMessageBytes);
+}
+
+// A save past the size limit (once read whole, it took memory without bound) takes the reset
+// path with an error naming the file and the limit; the start goes on.
+TEST_F(HostileDataTest, ASaveLargerThanItsLimitIsKeptAsideAndTheStartGoesOn) {
+  Write("MainSave.save", R"({"StateObjects": []})");
+  std::filesystem::resize_file(data / "MainSave.save", SaveLoad::LocalFileManagementProvider::kMaxSaveFileBytes + 1);
+  Launch();
+  EXPECT_EQ(logs.Count(LogLevel::Error, (data / "MainSave.save").string()), 1);
+  EXPECT_EQ(logs.Count(LogLevel::Error, "more than the 64 MiB"), 1);
+  EXPECT_EQ(logs.Count(LogLevel::Info, "Reseting progress"), 1);
+  EXPECT_EQ(std::filesystem::file_size(data / "MainSave.save.unreadable"),
+            SaveLoad::LocalFileManagementProvider::kMaxSaveFileBytes + 1);
+  EXPECT_TRUE(ReadJson("MainSave.save").is_object());
 }
 
 }  // namespace

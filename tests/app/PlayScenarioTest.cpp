@@ -1,9 +1,12 @@
 // The scenario of scripts/play, twice on one data folder: the first launch goes through consent
-// to gameplay, walks and quits; the second finds the consent given and the progress saved.
+// to gameplay, mines a tree, a rock and a bush into the backpack, fights by the enemies' spawner,
+// restarts and quits; the second finds the consent given and the progress saved, the mined
+// materials included. The fight itself is CombatPlayTest's.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -28,7 +31,7 @@ class PlayScenarioTest : public ::testing::Test {
     options.content = std::string(DREEVE_SOURCE_DIR) + "/content";
     options.input = std::string(DREEVE_SOURCE_DIR) + "/scripts/play-input.json";
     options.data = (dir / "data").string();
-    options.seconds = 40;  // as scripts/play runs it
+    options.seconds = 45;  // as scripts/play runs it
   }
 
   std::string Launch() {
@@ -74,30 +77,61 @@ TEST_F(PlayScenarioTest, TwoLaunchesKeepConsentProgressAndCountSessions) {
   EXPECT_THAT(first, HasSubstr("quit by script"));
   // Every scripted input found its target: the popup's accept button, the HUD, the joystick.
   EXPECT_THAT(first, Not(HasSubstr("input: ")));
+  // The analytics summary: the scripted focus loss and return reach the attribution SDK as a
+  // second session; the social SDK was told of the launch once; the back end is not configured.
+  EXPECT_THAT(first, HasSubstr("dreeve: analytics AttributionModule initialised=true events=3 sdk: "
+                               "SESSION_OPEN(session_index=1) SESSION_END(session_index=1) "
+                               "SESSION_OPEN(session_index=2)\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: analytics SocialModule initialised=true events=0 activations=1\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: analytics StrovaAnalyticsModule initialised=false events=0 posts started=0 "
+                               "answered=none failed=0\n"));
   const auto walked = PlayerPositions(first);
   ASSERT_GE(walked.size(), 3u);
-  EXPECT_NE(walked.front(), walked.back()) << "the joystick did not move the player";
+  // The restart puts the player back where it started, so somewhere in between it stood elsewhere.
+  EXPECT_NE(std::count(walked.begin(), walked.end(), walked.front()), static_cast<std::ptrdiff_t>(walked.size()))
+      << "the joystick did not move the player";
   // Silent by default, and every play recorded: the level's start sound at both loads (the start
-  // and the restart), the six scripted clicks, the fight's shots and blasts and the enemies' idle
-  // loops (the six enemies of the reloaded level still live at the quit), all in "Sounds" at -80 dB.
+  // and the restart), the five scripted clicks, the hits on the resources and the pickups, the
+  // fight's shots and blasts and the enemies' idle loops (the three enemies of the reloaded level
+  // still live at the quit), all in "Sounds" at -80 dB.
   EXPECT_THAT(first, HasSubstr("dreeve: sound LevelStart: 2 plays in Sounds at -80 dB\n"));
-  EXPECT_THAT(first, HasSubstr("dreeve: sound ButtonClick: 6 plays in Sounds at -80 dB\n"));
-  EXPECT_THAT(first, HasSubstr("dreeve: sound EnemyIdleLoop: 16 plays in Sounds at -80 dB\n"));
-  EXPECT_THAT(first, HasSubstr("dreeve: sounds: 54 plays, 6 loops held\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: sound ButtonClick: 5 plays in Sounds at -80 dB\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: sound TreeHit: 24 plays in Sounds at -80 dB\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: sound RockHit: 5 plays in Sounds at -80 dB\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: sound BushHit: 3 plays in Sounds at -80 dB\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: sound CollectMaterialsContainer: 14 plays in Sounds at -80 dB\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: sound EnemyIdleLoop: 13 plays in Sounds at -80 dB\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: sounds: 142 plays, 3 loops held\n"));
   EXPECT_THAT(first, HasSubstr("dreeve: mixer AudioMixer: Master 0 dB, Master/Music -80 dB, Master/Sounds -80 dB\n"));
-  EXPECT_THAT(first, HasSubstr("dreeve: audio source pool: 12 sources, 5 free\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: audio source pool: 15 sources, 11 free\n"));
+
+  // The mining: the tree, the strong tree beside it (each swing touches it, for no damage), the
+  // rock and the bush emptied, the regrown tree mined again until the backpack is full (three
+  // pieces stay on the ground), then the regrown rock until the player walks off to the fight
+  // (its fourth piece stays behind); the restart clears the pieces. The enemies wander far enough
+  // away that neither they nor the player's gun disturb the mining.
+  EXPECT_TRUE(std::regex_search(first, std::regex("t=2s [^\n]* backpack=- space=0/20 pieces=0 "))) << first;
+  EXPECT_TRUE(std::regex_search(first, std::regex("t=10s [^\n]* backpack=Wood:6 space=6/20 pieces=[0-9]+ ")));
+  EXPECT_TRUE(std::regex_search(first, std::regex("t=24s [^\n]* backpack=Fiber:3,Stone:4,Wood:6 space=17/20 ")));
   EXPECT_TRUE(std::regex_search(
-      first, std::regex("t=37s frame=2220 [^\n]* components=[0-9]+ plays=54 loops=6 enemies=6 dead=0 shots=18 "
-                        "kills=10\n")))
+      first, std::regex("t=30s [^\n]* plays=[0-9]+ loops=8 backpack=Fiber:3,Stone:4,Wood:9 space=20/20 pieces=3 ")));
+  EXPECT_TRUE(std::regex_search(first, std::regex("t=33s [^\n]* backpack=Fiber:3,Stone:4,Wood:9 space=20/20 pieces=4 ")));
+  EXPECT_TRUE(std::regex_search(first, std::regex("t=44s frame=2640 [^\n]* plays=142 loops=3 "
+                                                  "backpack=Fiber:3,Stone:4,Wood:9 space=20/20 pieces=0 enemies=3 ")))
       << first;
+  EXPECT_THAT(first,
+              HasSubstr("dreeve: mining: 32 hits (12 with zero damage), 20 units dropped, 16 picked, 0 expired\n"));
 
   nlohmann::json save = ReadJson("MainSave.save");
   const int firstSessions = ReadJson("PlayerProfile.json")["SessionIndex"].get<int>();
   // Two per run, as the README says: one at the start, one when the script gives the focus back.
   EXPECT_EQ(firstSessions, 2);
 
-  // Progress the second launch must hand back: a backpack content and one tool fewer.
-  Record(save, "Backpack")["Content"] = nlohmann::json::array({{{"MaterialId", "Wood"}, {"Amount", 4}}});
+  // The mined materials are saved; one tool fewer is what the second launch must hand back too.
+  const nlohmann::json mined = nlohmann::json::array({{{"MaterialId", "Fiber"}, {"Amount", 3}},
+                                                      {{"MaterialId", "Stone"}, {"Amount", 4}},
+                                                      {{"MaterialId", "Wood"}, {"Amount", 9}}});
+  EXPECT_EQ(Record(save, "Backpack")["Content"], mined);
   auto& tools = Record(save, "PlayerEquipment")["Tools"];
   ASSERT_GE(tools.size(), 2u);
   tools.erase(tools.begin());
@@ -112,8 +146,12 @@ TEST_F(PlayScenarioTest, TwoLaunchesKeepConsentProgressAndCountSessions) {
       std::regex_search(second, std::regex("input: click [^\\n]*PrivacyPolicyPopup[^\\n]*: no object at that path")))
       << second;
 
+  // It starts with the mined materials; the backpack is full, so they are all it ends with.
+  EXPECT_TRUE(std::regex_search(second, std::regex("t=2s [^\n]* backpack=Fiber:3,Stone:4,Wood:9 space=20/20 ")))
+      << second;
+  EXPECT_THAT(second, HasSubstr(" 0 picked, "));
   nlohmann::json resaved = ReadJson("MainSave.save");
-  EXPECT_EQ(Record(resaved, "Backpack")["Content"], nlohmann::json::array({{{"MaterialId", "Wood"}, {"Amount", 4}}}));
+  EXPECT_EQ(Record(resaved, "Backpack")["Content"], mined);
   EXPECT_EQ(Record(resaved, "PlayerEquipment")["Tools"], keptTools);
   EXPECT_EQ(ReadJson("PlayerProfile.json")["SessionIndex"].get<int>(), 2 * firstSessions)
       << "the second launch counts the same sessions as the first, on top of them";

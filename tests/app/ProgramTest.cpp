@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -33,13 +34,22 @@ TEST_P(CommandLineTest, RejectsBadInputWithExitCode2) {
   EXPECT_THAT(err.str(), HasSubstr(c.message));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CommandLineTest,
-                         ::testing::Values(CliCase{{"--bogus"}, 2, "--bogus"},
-                                           CliCase{{"--frames", "ten"}, 2, "--frames"},
-                                           CliCase{{"--seconds", "-3"}, 2, "--seconds"},
-                                           CliCase{{"--seconds", "1", "--frames", "5"}, 2, "excludes"},
-                                           CliCase{{"--input", "/no/such/script.json"}, 2, "--input"},
-                                           CliCase{{"--frames", "5"}, -1, ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLineTest,
+    ::testing::Values(
+        CliCase{{"--bogus"}, 2, "--bogus"}, CliCase{{"--frames", "ten"}, 2, "--frames"},
+        CliCase{{"--seconds", "-3"}, 2, "--seconds"}, CliCase{{"--seconds", "1", "--frames", "5"}, 2, "excludes"},
+        CliCase{{"--input", "/no/such/script.json"}, 2, "--input"}, CliCase{{"--frames", "5"}, -1, ""},
+        // A duration that is no finite number of frames, and a
+        // count past the longest run, name the range.
+        CliCase{{"--seconds", "nan"}, 2, "a finite number of seconds"},
+        CliCase{{"--seconds", "inf"}, 2, "a finite number of seconds"},
+        CliCase{{"--seconds", "1e300"}, 2, "to 1,000,000,000 frames"},
+        CliCase{{"--seconds", "0.001"}, 2, "from one frame (1/60 s)"}, CliCase{{"--seconds", "0.0167"}, -1, ""},
+        CliCase{{"--seconds", "16666666"}, -1, ""}, CliCase{{"--seconds", "16666667"}, 2, "16,666,666 s"},
+        CliCase{{"--frames", "18446744073709551616"}, 2, "from 1 to 1,000,000,000"},
+        CliCase{{"--frames", "1000000001"}, 2, "from 1 to 1,000,000,000"},
+        CliCase{{"--frames", "0"}, 2, "from 1 to 1,000,000,000"}, CliCase{{"--frames", "1000000000"}, -1, ""}));
 
 struct ScriptCase {
   const char* text;
@@ -98,6 +108,34 @@ TEST(ProgramTest, BadScriptStopsTheRunBeforeItStarts) {
   EXPECT_THAT(err.str(), HasSubstr("events[0].dance: unknown action"));
   EXPECT_THAT(out.str(), ::testing::Not(HasSubstr("ran")));
   std::filesystem::remove_all(dir);
+}
+
+// A script that is a device or a FIFO would be read without end or waited on for ever; one larger
+// than the limit would be read whole. Each is refused before the run starts, naming what it is.
+TEST(ProgramTest, AScriptThatIsNoRegularFileOrTooLargeIsRefusedAtOnce) {
+  Log::SetConsoleEnabled(false);
+  const test::TempFolder dir("dreeve-program-script");
+  const auto fifo = dir / "fifo.json";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const auto big = dir / "big.json";
+  std::ofstream(big) << R"({"events": []})";
+  std::filesystem::resize_file(big, InputScript::kMaxFileBytes + 1);
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"/dev/zero", "a character device, not a regular file"},
+      {fifo.string(), "a FIFO, not a regular file"},
+      {big.string(), "more than the 16 MiB"},
+  };
+  for (const auto& [script, message] : cases) {
+    SCOPED_TRACE(script);
+    ProgramOptions options;
+    options.input = script;
+    options.data = (dir / "data").string();
+    options.frames = 10;
+    std::ostringstream out, err;
+    EXPECT_EQ(app::Run(options, out, err), 2);
+    EXPECT_THAT(err.str(), HasSubstr(script));
+    EXPECT_THAT(err.str(), HasSubstr(message));
+  }
 }
 
 TEST(ProgramTest, QuitInTheScriptEndsTheRun) {

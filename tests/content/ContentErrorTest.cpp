@@ -2,9 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <optional>
 
 #include "engine/content/ContentCatalog.h"
+#include "engine/content/ContentLoader.h"
 #include "engine/core/Scene.h"
 #include "tests/content/ContentTypes.h"
 #include "tests/support/EngineFixture.h"
@@ -348,6 +351,94 @@ TEST_F(ContentErrorTest, AComponentIndexPicksTheNthComponentOfItsType) {
   ASSERT_EQ(counters.size(), 2u);
   EXPECT_EQ(counters[0]->count, 1);
   EXPECT_EQ(counters[1]->count, 5);
+}
+
+// Nesting a hostile file makes deep enough to exhaust the stack, and links that lead a read out of
+// the content folder: each stops the load with an error naming the file and the field, and the
+// files the links lead to are never loaded.
+TEST_F(ContentErrorTest, DeepNestingAndLinksOutOfTheFolderStopTheLoadWithANamedError) {
+  const fs::path outside = fs::temp_directory_path() / ("dreeve-content-outside-" + std::to_string(::getpid()));
+  fs::create_directories(outside);
+  std::ofstream(outside / "Evil.json") << R"({"objects": [{"name": "Evil"}]})";
+  std::ofstream(outside / "X.json") << R"({"type": "Record", "id": "evil"})";
+
+  std::string deep = R"({"objects": [)";
+  for (int i = 0; i < 10000; ++i) deep += R"({"children": [)";
+  for (int i = 0; i < 10000; ++i) deep += "]}";
+  deep += "]}";
+  std::string limitPath = "objects[0]";
+  for (int i = 0; i < ContentLoader::kMaxObjectDepth; ++i) limitPath += ".children[0]";
+
+  struct LinkCase {
+    const char* name;
+    Action action;
+    std::function<void()> plant;  // after the good files are written
+    const char* file;
+    std::string path;
+    const char* message;
+  };
+  const std::vector<LinkCase> cases = {
+      {"children nested 10,000 deep", Action::Scene,
+       [&] { std::ofstream(folder / "scenes/S.json", std::ios::trunc) << deep; }, "scenes/S.json", limitPath,
+       "nest deeper than 128 levels"},
+      {"a scene file linked to one outside", Action::Catalog,
+       [&] {
+         fs::remove(folder / "scenes/S.json");
+         fs::create_symlink(outside / "Evil.json", folder / "scenes/S.json");
+       },
+       "catalog.json", "entries[3].file", "must stay inside the content folder"},
+      {"a folder linked to the root", Action::Catalog,
+       [&] {
+         fs::create_symlink("/", folder / "root");
+         std::ofstream(folder / "catalog.json", std::ios::trunc)
+             << R"({"entries": [{"key": "S", "kind": "scene", "file": "root)" + (outside / "Evil.json").string() +
+                    R"("}]})";
+       },
+       "catalog.json", "entries[0].file", "must stay inside the content folder"},
+      {"a link put in place of a file after the catalog was read", Action::Asset, [] {}, "assets/X.json", "",
+       "outside"},
+  };
+  for (const LinkCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write({});
+    c.plant();
+    ContentCatalog catalog;
+    catalog.SetRegistry(TestRegistry());
+    const int rootsBefore = engine->ActiveScene().RootCount();
+    std::optional<ContentError> error;
+    try {
+      catalog.Open(folder);
+      if (c.action == Action::Asset) {
+        fs::remove(folder / "assets/X.json");
+        fs::create_symlink(outside / "X.json", folder / "assets/X.json");
+        catalog.LoadAsset("X");
+      }
+      if (c.action == Action::Scene) {
+        auto op = catalog.LoadSceneAsync("S");
+        op.WaitForCompletion();
+        ASSERT_EQ(op.Status(), AsyncOperationStatus::Failed);
+        std::rethrow_exception(op.OperationException());
+      }
+    } catch (const ContentError& e) {
+      error = e;
+    }
+    ASSERT_TRUE(error.has_value()) << "no error";
+    EXPECT_EQ(error->File(), c.file) << error->what();
+    EXPECT_EQ(error->Path(), c.path) << error->what();
+    EXPECT_NE(error->Message().find(c.message), std::string::npos) << error->what();
+    EXPECT_EQ(engine->ActiveScene().RootCount(), rootsBefore) << "a failed load left objects behind";
+  }
+
+  // A link that stays inside the folder is followed.
+  Write({});
+  fs::create_directories(folder / "shared");
+  fs::rename(folder / "assets/X.json", folder / "shared/X.json");
+  fs::create_symlink("../shared/X.json", folder / "assets/X.json");
+  ContentCatalog catalog;
+  catalog.SetRegistry(TestRegistry());
+  catalog.Open(folder);
+  EXPECT_NE(catalog.LoadAsset("X"), nullptr);
+  fs::remove_all(outside);
 }
 
 }  // namespace

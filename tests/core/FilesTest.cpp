@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -152,6 +153,78 @@ TEST_F(FilesTest, MalformedPreferencesAreReportedAndReplaced) {
   EXPECT_EQ(Preferences::GetInt("SoundEnable"), 1);
 }
 
+// The store holds only what the game writes: {"key": {"int" | "float" | "string": value}}. Any
+// other shape (one nested without end would crash the next write, which recurses through it) is
+// malformed: warned about, read as empty and replaced at the next write.
+TEST_F(FilesTest, PreferencesOfAnotherShapeAreMalformedAndReplacedAtTheNextWrite) {
+  std::string deep = R"({"Deep": )";
+  for (int i = 0; i < 100000; ++i) deep += R"({"int": )";
+  deep += "1" + std::string(100000, '}') + "}";
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"nested 100,000 deep", deep},
+      {"a list", "[1, 2]"},
+      {"a bare value", R"({"MusicEnable": 1})"},
+      {"two kinds", R"({"MusicEnable": {"int": 1, "float": 1.0}})"},
+      {"an unknown kind", R"({"MusicEnable": {"bool": true}})"},
+      {"a value of another kind", R"({"MusicEnable": {"int": "one"}})"},
+      {"an object as text", R"({"Name": {"string": {"a": 1}}})"},
+      {"no kind", R"({"MusicEnable": {}})"},
+  };
+  for (const auto& [name, text] : cases) {
+    SCOPED_TRACE(name);
+    std::ofstream(folder / Preferences::kFileName, std::ios::trunc) << text;
+    Preferences::Reload();
+    LogCapture log;
+    EXPECT_EQ(Preferences::GetInt("PrivacyPolicyAcepted", 7), 7);
+    EXPECT_EQ(Preferences::GetInt("MusicEnable", 7), 7);
+    EXPECT_FALSE(Preferences::HasKey("MusicEnable"));
+    EXPECT_EQ(log.Count(LogLevel::Warning, (folder / Preferences::kFileName).string()), 1);
+    Preferences::SetInt("PrivacyPolicyAcepted", 1);
+    Preferences::Reload();
+    EXPECT_EQ(Preferences::GetInt("PrivacyPolicyAcepted"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1) << "the file written is well-formed";
+  }
+}
+
+// Every failure to read the file takes the same way: a warning naming it, defaults, and a file
+// written anew at the next change. A FIFO must not block, a link must not lead out of the data
+// folder, a huge file must not be read.
+TEST_F(FilesTest, PreferencesThatCannotBeReadAreWarnedAboutAndReplaced) {
+  const fs::path file = folder / Preferences::kFileName;
+  std::ofstream(folder / "elsewhere.json") << R"({"PrivacyPolicyAcepted": {"int": 1}})";
+  const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+      {"larger than its limit",
+       [&] {
+         std::ofstream(file) << "{}";
+         fs::resize_file(file, Preferences::kMaxFileBytes + 1);
+       }},
+  };
+  engine->Info().persistentDataPath = (folder / "data").string();
+  fs::create_directories(folder / "data");
+  fs::create_symlink(folder / "elsewhere.json", folder / "data" / Preferences::kFileName);
+  {
+    LogCapture log;
+    Preferences::Reload();
+    EXPECT_EQ(Preferences::GetInt("PrivacyPolicyAcepted", 0), 0) << "read through a link out of the data folder";
+    EXPECT_EQ(log.Count(LogLevel::Warning, "outside"), 1);
+  }
+  engine->Info().persistentDataPath = folder.string();
+  for (const auto& [name, plant] : cases) {
+    SCOPED_TRACE(name);
+    fs::remove(file);
+    plant();
+    Preferences::Reload();
+    LogCapture log;
+    EXPECT_EQ(Preferences::GetInt("SoundEnable", 3), 3);
+    EXPECT_EQ(log.Count(LogLevel::Warning, file.string()), 1);
+    Preferences::SetInt("SoundEnable", 1);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+    Preferences::Reload();
+    EXPECT_EQ(Preferences::GetInt("SoundEnable"), 1);
+  }
+}
+
 TEST_F(FilesTest, HandEditedNumbersThatDoNotFitReadAsAbsent) {
   std::ofstream(folder / Preferences::kFileName)
       << R"({"Big": {"int": 5000000000}, "Small": {"int": -5000000000}, "Huge": {"float": 1e300}, )"
@@ -162,6 +235,97 @@ TEST_F(FilesTest, HandEditedNumbersThatDoNotFitReadAsAbsent) {
   EXPECT_EQ(Preferences::GetFloat("Huge", 2.f), 2.f);
   EXPECT_EQ(Preferences::GetInt("Fine"), -7);
   EXPECT_EQ(Preferences::GetFloat("Half"), 0.5f);
+}
+
+// A link planted under a name the write might use (once "<file>.<pid>.tmp", so the next
+// process ids were easy to cover) must neither be written through nor end up as the file.
+TEST_F(FilesTest, AnAtomicWriteNeverWritesThroughALinkPlantedAtATemporaryName) {
+  const fs::path outside = folder / "outside" / "precious.txt";
+  fs::create_directories(outside.parent_path());
+  std::ofstream(outside) << "precious";
+  const fs::path data = folder / "data";
+  fs::create_directories(data);
+  const fs::path save = data / "MainSave.save";
+  for (int pid = ::getpid(); pid < ::getpid() + 50; ++pid) {
+    fs::path planted = save;
+    planted += "." + std::to_string(pid) + ".tmp";
+    fs::create_symlink(outside, planted);
+  }
+  std::set<fs::path> temporaries;
+  Files::SetBeforeRenameHookForTests([&](const fs::path& temporary) {
+    temporaries.insert(temporary);
+    EXPECT_FALSE(fs::is_symlink(temporary)) << temporary;
+    EXPECT_EQ(fs::status(temporary).permissions() & fs::perms::others_write, fs::perms::none);
+  });
+  std::string error;
+  ASSERT_TRUE(Files::WriteAllTextAtomic(save, "the save", &error)) << error;
+  ASSERT_TRUE(Files::WriteAllTextAtomic(save, "the save again", &error)) << error;
+
+  EXPECT_EQ(Read(outside), "precious");
+  EXPECT_FALSE(fs::is_symlink(save));
+  EXPECT_EQ(Read(save), "the save again");
+  EXPECT_EQ(temporaries.size(), 2u) << "each write picks a name of its own";
+  for (const fs::path& temporary : temporaries)
+    EXPECT_EQ(temporary.filename().string().find(std::to_string(::getpid())), std::string::npos) << temporary;
+}
+
+// A FIFO or a device in place of one of the game's files would block the read for ever or feed
+// it without end; a file larger than the limit would take the memory with it.
+TEST_F(FilesTest, ReadsTakeRegularFilesUpToTheirLimitAndNeverBlock) {
+  const fs::path fifo = folder / "PlayerProfile.json";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path big = folder / "MainSave.save";
+  std::ofstream(big).close();
+  fs::resize_file(big, (64ull << 20) + 1);  // sparse: nothing is written to the disk
+  const fs::path exact = folder / "Level_Exact.save";
+  std::ofstream(exact).close();
+  fs::resize_file(exact, 1 << 20);
+
+  struct Case {
+    fs::path path;
+    FileReadLimits limits;
+    const char* message;
+  };
+  const std::vector<Case> refused = {
+      {fifo, {}, "a FIFO, not a regular file"},
+      {"/dev/zero", {}, "a character device, not a regular file"},
+      {folder, {}, "cannot read"},
+      {big, {}, "64.0 MiB, more than the 64 MiB"},
+      {exact, {512 << 10}, "1 MiB, more than the 512 KiB"},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.path.string());
+    std::string error;
+    EXPECT_FALSE(Files::ReadAllText(c.path, &error, c.limits).has_value());
+    EXPECT_NE(error.find(c.path.string()), std::string::npos) << error;
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+  }
+  EXPECT_EQ(Files::ReadAllText(exact, nullptr, {1 << 20}).value_or("").size(), std::size_t{1} << 20);
+  EXPECT_EQ(Files::ReadableSize(512), "512 bytes");
+  EXPECT_EQ(Files::ReadableSize(64ull << 20), "64 MiB");
+  EXPECT_EQ(Files::ReadableSize(3ull << 29), "1.5 GiB");
+}
+
+TEST_F(FilesTest, AReadInsideAFolderRefusesLinksThatLeadOutOfIt) {
+  const fs::path data = folder / "data";
+  fs::create_directories(data / "sub");
+  std::ofstream(folder / "secret.txt") << "secret";
+  std::ofstream(data / "sub" / "own.json") << "own";
+  fs::create_symlink(folder / "secret.txt", data / "Preferences.json");
+  fs::create_symlink("sub/own.json", data / "Alias.json");
+  fs::create_symlink("/", data / "root");
+
+  std::string error;
+  EXPECT_FALSE(
+      Files::ReadAllText(data / "Preferences.json", &error, {FileReadLimits::kDefaultMaxBytes, data}).has_value());
+  EXPECT_NE(error.find("outside"), std::string::npos) << error;
+  EXPECT_FALSE(Files::ResolvesInside(data, data / "root" / folder.relative_path() / "secret.txt", &error));
+  EXPECT_NE(error.find((folder / "secret.txt").string()), std::string::npos) << error;
+  EXPECT_EQ(Files::ReadAllText(data / "Alias.json", &error, {FileReadLimits::kDefaultMaxBytes, data}).value_or(error),
+            "own");
+  EXPECT_TRUE(Files::ResolvesInside(data, data / "Alias.json"));
+  EXPECT_TRUE(Files::ResolvesInside(data, data / "not-yet-there.json"));
+  EXPECT_FALSE(Files::ResolvesInside(data / "sub", data / "subway.json"));
 }
 
 TEST(GuidTest, TextIsLowerCaseEightFourFourFourTwelve) {

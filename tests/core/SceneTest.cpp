@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <map>
+#include <string>
+
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "tests/core/Recorder.h"
@@ -95,6 +98,46 @@ TEST_F(SceneTest, KeptObjectsSurviveUnloadingTheirScene) {
   EXPECT_FALSE(goneRef);
   EXPECT_THAT(log, ElementsAre("Gone.Awake", "Gone.OnEnable", "Gone.OnDisable", "Gone.OnDestroy"));
   EXPECT_EQ(engine->ActiveScene().Name(), "Level");
+}
+
+// Unloading goes root by root in scene order; each root's hooks see the roots still to go and
+// may destroy one of them or keep it across loads.
+TEST_F(SceneTest, UnloadingGoesRootByRootAndItsHooksMayDestroyOrKeepTheRootsToCome) {
+  std::vector<std::string> log;
+  Scene& old = engine->ActiveScene();
+  std::map<std::string, Ref<GameObject>> roots;
+  for (const char* name : {"A", "B", "C", "D", "E"}) {
+    GameObject* go = GameObject::Create(name);
+    go->AddComponent<Recorder>(&log, name);
+    roots[name] = go;
+  }
+  const auto names = [&] {
+    std::string out;
+    for (GameObject* r : old.RootObjects()) out += r->Name();
+    return out + " " + std::to_string(old.RootCount());
+  };
+  roots["A"]->GetComponent<Recorder>()->onDestroy = [&] {
+    log.push_back("during A: " + names());
+    DestroyImmediate(roots["C"].Get());
+  };
+  roots["B"]->GetComponent<Recorder>()->onDestroy = [&] {
+    log.push_back("during B: " + names());
+    DontDestroyOnLoad(roots["D"].Get());
+    EXPECT_EQ(old.Find("E"), roots["E"].Get());
+    EXPECT_EQ(old.Find("A"), nullptr);
+  };
+  Scene& level = engine->CreateScene("Level");
+  engine->SetActiveScene(level);
+  log.clear();
+  engine->UnloadScene(old);
+
+  EXPECT_THAT(log, ElementsAre("A.OnDisable", "A.OnDestroy", "during A: ABCDE 5", "C.OnDisable", "C.OnDestroy",
+                               "B.OnDisable", "B.OnDestroy", "during B: BDE 3", "E.OnDisable", "E.OnDestroy"));
+  EXPECT_TRUE(roots["D"]);
+  EXPECT_EQ(roots["D"]->scene(), &engine->DontDestroyOnLoadScene());
+  for (const char* gone : {"A", "B", "C", "E"}) EXPECT_FALSE(roots[gone]) << gone;
+  EXPECT_EQ(engine->DontDestroyOnLoadScene().RootCount(), 1);
+  DestroyImmediate(roots["D"].Get());  // before the journal goes
 }
 
 TEST_F(SceneTest, EventsTolerateChangesDuringARaise) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,34 @@ TEST_F(ContainerTest, EntryPointsAreBuiltWithTheContainerAndStartNextFrameInRegi
   journal.clear();
   Step(0.25f);
   EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(ContainerTest, BuildCallbacksRunInRegistrationOrderAndAFailureFailsTheBuild) {
+  ContainerBuilder builder;
+  builder.Register<Joystick>().As<IJoystick>();
+  builder.Register<Input, IJoystick&>().As<IInput>();
+  builder.Register<Progress>().As<IProgress>();
+  builder.RegisterBuildCallback([](IObjectResolver& resolver) {
+    journal.push_back("callback begins");
+    resolver.Resolve<IInput>();
+    journal.push_back("callback");
+  });
+  builder.RegisterEntryPoint<Equipment, IProgress*, IInput&>();
+  auto c = builder.Build();
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"callback begins", "Joystick", "Input", "callback", "Progress", "Equipment"}));
+  EXPECT_EQ(c->TryResolve<IJoystick>(), &c->Resolve<IJoystick>()) << "a callback serves no type of its own";
+
+  journal.clear();
+  ContainerBuilder failing;
+  failing.Register<Progress>().As<IProgress>();
+  failing.RegisterBuildCallback([](IObjectResolver& resolver) {
+    resolver.Resolve<IProgress>();
+    throw std::runtime_error("the hierarchy could not be injected");
+  });
+  EXPECT_THROW(failing.Build(), std::runtime_error);
+  EXPECT_EQ(journal, (std::vector<std::string>{"Progress", "Dispose Progress", "~Progress"}))
+      << "the partly built container is disposed";
 }
 
 TEST_F(ContainerTest, AContainerBuiltDuringAFrameStartsItsEntryPointsInTheNextOne) {

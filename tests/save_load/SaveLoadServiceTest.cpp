@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <new>
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -205,6 +209,74 @@ TEST_F(SaveLoadServiceTest, AMaterialTheBalanceNoLongerHasTakesTheResetPath) {
   EXPECT_FALSE(folder.Exists("MainSave.save"));
   EXPECT_EQ(folder.Read("MainSave.save.unreadable"), Fixture("MainSave.save"));
   EXPECT_EQ(log, (std::vector<std::string>{"Backpack:Init", "Backpack:Get", "Backpack:Set"}));
+}
+
+// The serializer of the game, running out of memory on one file (as a save of hundreds of
+// megabytes once made it).
+class ExhaustingSerializer final : public ISerializeProvider<std::string> {
+ public:
+  explicit ExhaustingSerializer(const ISerializeProvider<std::string>& real) : real_(real) {}
+  std::shared_ptr<StateContainer> DeserializeContainer(const std::string& data) const override {
+    if (data.find("exhausting") != std::string::npos) throw std::bad_alloc();
+    return real_.DeserializeContainer(data);
+  }
+  std::string SerializeContainer(const StateContainer* container) const override {
+    return real_.SerializeContainer(container);
+  }
+
+ private:
+  const ISerializeProvider<std::string>& real_;
+};
+
+// Not only damaged text: whatever keeps a save from being read takes the reset path, with an
+// error naming the file, instead of ending the start-up for good.
+TEST_F(SaveLoadServiceTest, AFileThatCannotBeReadForAnyReasonTakesTheResetPathNamingIt) {
+  ExhaustingSerializer exhausting(json);
+  service = std::make_shared<SaveLoadService>(*progress, exhausting, storage, *filter);
+  const std::string outside = dreeve::test::TempFolder("dreeve-outside").Path().string() + ".save";
+  std::ofstream(outside) << BackpackFile(9);
+  const std::vector<std::pair<const char*, std::function<void(const std::string&)>>> cases = {
+      {"memory runs out", [&](const std::string& file) { std::ofstream(file) << R"({"exhausting": 1})"; }},
+      {"a link out of the folder", [&](const std::string& file) { std::filesystem::create_symlink(outside, file); }},
+      {"larger than the limit",
+       [&](const std::string& file) {
+         std::ofstream(file) << BackpackFile(9);
+         std::filesystem::resize_file(file, LocalFileManagementProvider::kMaxSaveFileBytes + 1);
+       }},
+  };
+  const std::vector<std::string> messages = {"not enough memory", "outside", "more than the 64 MiB"};
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].first);
+    log.clear();
+    logs.Clear();
+    folder.Write("Level_A.save", BackpackFile(4));
+    cases[i].second(folder.File("Level_B.save"));
+    folder.Write("MainSave.save", BackpackFile(5));
+    auto backpack = Backpack();
+    progress->RegisterHaveStateObject("Backpack", backpack.get());
+    Load();
+    EXPECT_EQ(logs.Count(dreeve::LogLevel::Error, folder.File("Level_B.save")), 1);
+    EXPECT_EQ(logs.Count(dreeve::LogLevel::Error, messages[i]), 1);
+    EXPECT_EQ(logs.Count(dreeve::LogLevel::Info, "Reseting progress"), 1);
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"Level_A.save.unreadable", "Level_B.save.unreadable",
+                                                        "MainSave.save.unreadable"}));
+    ASSERT_EQ(backpack->received.size(), 1u);
+    EXPECT_EQ(std::dynamic_pointer_cast<BackpackStateData>(backpack->received[0])->Level, 4);
+    for (const std::string& name : folder.Names()) std::filesystem::remove(folder.File(name));
+  }
+  EXPECT_EQ(TempFolder::ReadFile(outside), BackpackFile(9)) << "the file the link led to is untouched";
+  std::filesystem::remove(outside);
+
+  // A FIFO is no save file: it is not listed, so nothing waits for a writer.
+  ASSERT_EQ(::mkfifo(folder.File("Level_B.save").c_str(), 0600), 0);
+  folder.Write("MainSave.save", BackpackFile(5));
+  logs.Clear();
+  auto backpack = Backpack();
+  progress->RegisterHaveStateObject("Backpack", backpack.get());
+  Load();
+  EXPECT_EQ(logs.Count(dreeve::LogLevel::Info, "Reseting progress"), 0);
+  ASSERT_EQ(backpack->received.size(), 1u);
+  EXPECT_EQ(std::dynamic_pointer_cast<BackpackStateData>(backpack->received[0])->Level, 5);
 }
 
 TEST_F(SaveLoadServiceTest, AnEmptyFileContributesNothingAndResetsNothing) {

@@ -20,7 +20,7 @@ std::shared_ptr<BuildingFoundationStateData> ReadFoundation(const SaveValue& o, 
   std::string id, sceneName;
   int level = 0;
   std::shared_ptr<MaterialStackCollection> materials;
-  EachMember(o, p, [&](const std::string& k, const SaveValue& v, const SavePath& m) {
+  EachMember(o, p, [&](std::string_view k, const SaveValue& v, const SavePath& m) {
     if (Is(k, "BuildingStageLevel"))
       level = ReadInt(v, m);
     else if (Is(k, "Materials"))
@@ -49,7 +49,7 @@ std::shared_ptr<ProductionBuildingStateData> ReadProduction(const SaveValue& o, 
   int input = 0, output = 0;
   bool inProgress = false;
   SavedDateTime start;
-  EachMember(o, p, [&](const std::string& k, const SaveValue& v, const SavePath& m) {
+  EachMember(o, p, [&](std::string_view k, const SaveValue& v, const SavePath& m) {
     if (Is(k, "InputMaterialsAmount")) {
       input = ReadInt(v, m);
     } else if (Is(k, "OutputMaterialsAmount")) {

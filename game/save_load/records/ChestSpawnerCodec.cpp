@@ -25,7 +25,7 @@ void WriteChestSpawner(const ChestSpawnerData& r, Json& o) {
 
 ChestData ReadChest(const SaveValue& v, const SavePath& p, const RecordReader& rd) {
   ChestData c;
-  ReadPlainObject(v, p).ForEachMember([&](const std::string& k, const SaveValue& m) {
+  ReadPlainObject(v, p).ForEachMember([&](std::string_view k, const SaveValue& m) {
     const SavePath mp = p.Member(k);
     if (Is(k, "PrefabKey"))
       c.PrefabKey = ReadText(m, mp);
@@ -44,7 +44,7 @@ ChestData ReadChest(const SaveValue& v, const SavePath& p, const RecordReader& r
 std::shared_ptr<ChestSpawnerData> ReadChestSpawner(const SaveValue& o, const SavePath& p, const RecordReader& rd) {
   std::string sceneName;
   std::vector<ChestData> chests;
-  EachMember(o, p, [&](const std::string& k, const SaveValue& v, const SavePath& m) {
+  EachMember(o, p, [&](std::string_view k, const SaveValue& v, const SavePath& m) {
     if (Is(k, "SceneName")) {
       sceneName = ReadText(v, m);
     } else if (Is(k, "Chests")) {

@@ -20,7 +20,7 @@ void WriteBackpack(const BackpackStateData& r, Json& o) {
 
 std::shared_ptr<BackpackStateData> ReadBackpack(const SaveValue& o, const SavePath& p, const RecordReader& rd) {
   auto r = std::make_shared<BackpackStateData>();
-  EachMember(o, p, [&](const std::string& k, const SaveValue& v, const SavePath& m) {
+  EachMember(o, p, [&](std::string_view k, const SaveValue& v, const SavePath& m) {
     if (Is(k, "Level"))
       r->Level = ReadInt(v, m);
     else if (Is(k, "Content"))
@@ -42,7 +42,7 @@ void WriteEquipment(const PlayerEquipmentStateData& r, Json& o) {
 
 std::shared_ptr<PlayerEquipmentStateData> ReadEquipment(const SaveValue& o, const SavePath& p, const RecordReader&) {
   auto r = std::make_shared<PlayerEquipmentStateData>();
-  EachMember(o, p, [&](const std::string& k, const SaveValue& v, const SavePath& m) {
+  EachMember(o, p, [&](std::string_view k, const SaveValue& v, const SavePath& m) {
     if (!Is(k, "Tools")) return;
     if (v.IsNull()) {
       r->Tools.reset();

@@ -36,7 +36,7 @@ void WriteTileMap(const TileMapState& r, Json& o) {
 std::shared_ptr<TileStateContainer> ReadTile(const SaveValue& v, const SavePath& p, const RecordReader& rd) {
   std::string id;
   std::vector<std::shared_ptr<ITileStateObject>> subs;
-  ReadPlainObject(v, p).ForEachMember([&](const std::string& k, const SaveValue& m) {
+  ReadPlainObject(v, p).ForEachMember([&](std::string_view k, const SaveValue& m) {
     const SavePath mp = p.Member(k);
     if (Is(k, "Id")) {
       id = ReadText(m, mp);
@@ -55,7 +55,7 @@ std::shared_ptr<TileMapState> ReadTileMap(const SaveValue& o, const SavePath& p,
   std::string id, sceneName;
   std::optional<SaveValue> tiles;
   std::string tilesName;
-  EachMember(o, p, [&](const std::string& k, const SaveValue& v, const SavePath& m) {
+  EachMember(o, p, [&](std::string_view k, const SaveValue& v, const SavePath& m) {
     if (Is(k, "Id")) {
       id = ReadText(v, m);
     } else if (Is(k, "SceneName")) {
@@ -71,7 +71,7 @@ std::shared_ptr<TileMapState> ReadTileMap(const SaveValue& o, const SavePath& p,
     const SavePath tp = p.Member(tilesName);
     dreeve::ValueChecks::RequireObject(*tiles, tp);
     tiles->ForEachMember(
-        [&](const std::string& key, const SaveValue& v) { r->Set(key, ReadTile(v, tp.Member(key), rd)); });
+        [&](std::string_view key, const SaveValue& v) { r->Set(std::string(key), ReadTile(v, tp.Member(key), rd)); });
   }
   return r;
 }
@@ -83,7 +83,7 @@ void WriteHalvernTile(const HalvernTileState& s, Json& o) {
 
 std::shared_ptr<HalvernTileState> ReadHalvernTile(const SaveValue& o, const SavePath& p, const RecordReader& rd) {
   auto s = std::make_shared<HalvernTileState>();
-  EachMember(o, p, [&](const std::string& k, const SaveValue& v, const SavePath& m) {
+  EachMember(o, p, [&](std::string_view k, const SaveValue& v, const SavePath& m) {
     if (Is(k, "IsOpen"))
       s->isOpen = ReadBool(v, m);
     else if (Is(k, "Materials"))
