@@ -33,7 +33,8 @@ void WriteCombatSummary(std::ostream& out) {
   out << "dreeve: combat: " << record->Spawns() << " spawns, " << record->Kills() << " kills, " << record->Shots()
       << " shots, " << record->TurretVolleys() << " turret volleys\n";
   for (const auto& [kind, tally] : record->PerKind())
-    out << "dreeve: projectile " << kind << ": " << tally.shots << " shots, " << tally.hits << " hits\n";
+    out << "dreeve: projectile " << kind << ": " << tally.shots << " shots, " << tally.hits << " hits, " << tally.kills
+        << " kills\n";
 }
 
 }  // namespace dreeve::app

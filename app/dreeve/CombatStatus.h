@@ -10,8 +10,8 @@ namespace dreeve::app {
 /// before it was made; it is never made for this).
 std::string DescribeCombatStatus();
 
-/// The summary's combat lines: spawns, kills, shots, turret volleys, then shots and hits per
-/// projectile kind.
+/// The summary's combat lines: spawns, kills, shots, turret volleys, then shots, hits and kills
+/// per projectile kind.
 void WriteCombatSummary(std::ostream& out);
 
 }  // namespace dreeve::app

@@ -12,15 +12,16 @@
 namespace Combat {
 
 /// What the fight has done so far, for the program's status line and summary: enemies spawned,
-/// living and dead, kills, shots and hits per projectile kind, turret volleys. One global
+/// living and dead, kills, shots, hits and kills per projectile kind, turret volleys. One global
 /// instance; the combat components that take part receive it by injection (field
 /// "combatRecord") and only ever add to it. Main thread only.
 class CombatRecord : public virtual dreeve::LifetimeOwner {
  public:
-  /// Shots fired and enemies hit by one kind of projectile.
+  /// Shots fired, enemies hit and living enemies killed by one kind of projectile.
   struct ProjectileTally {
     int shots = 0;
     int hits = 0;
+    int kills = 0;
   };
 
   /// A spawner started a spawn.
@@ -33,6 +34,8 @@ class CombatRecord : public virtual dreeve::LifetimeOwner {
   void ProjectileShot(std::string_view kind) { ++Tally(kind).shots; }
   /// `count` enemies hit by one projectile of `kind`.
   void ProjectileHit(std::string_view kind, int count = 1) { Tally(kind).hits += count; }
+  /// `count` living enemies whose hit points one projectile of `kind` took to 0.
+  void ProjectileKilled(std::string_view kind, int count = 1) { Tally(kind).kills += count; }
   /// A turret began a volley.
   void TurretVolleyStarted() { ++turretVolleys_; }
 

@@ -95,8 +95,8 @@ void GrenadeProjectile::FixedUpdate() {
   }
 }
 
-int GrenadeProjectile::ExplodeAt(dreeve::Vector3 position, float range, int layerMask, int damageValue,
-                                 float stunning) {
+int GrenadeProjectile::ExplodeAt(dreeve::Vector3 position, float range, int layerMask, int damageValue, float stunning,
+                                 int* kills) {
   std::array<dreeve::Ref<dreeve::Collider>, MAX_BLAST_COLLIDERS> found;
   const int count = dreeve::Physics::OverlapSphereNonAlloc(position, range, found, layerMask);
   int hits = 0;
@@ -111,9 +111,11 @@ int GrenadeProjectile::ExplodeAt(dreeve::Vector3 position, float range, int laye
     const dreeve::Vector3 direction = distance > 0.00001f ? offset / distance : dreeve::Vector3(0.f);
     if (RagdollController* ragdoll = enemy->Ragdoll())
       ragdoll->FindNearestBoneAndCacheForce(position, direction + dreeve::Math::Up());
+    const bool wasAlive = !state->IsDead();
     state->ApplyDamage(damageValue);
     state->SetStun(stunning);
     ++hits;
+    if (kills != nullptr && wasAlive && state->IsDead()) ++*kills;
   }
   return hits;
 }
@@ -121,8 +123,12 @@ int GrenadeProjectile::ExplodeAt(dreeve::Vector3 position, float range, int laye
 dreeve::Task<void> GrenadeProjectile::Explode() {
   exploded_ = true;
   const dreeve::Vector3 at = transform()->Position();
-  const int hits = ExplodeAt(at, damageRange, explodeLayerMask.value, damage, stunningDuration);
-  if (CombatRecord* record = combatRecord.Get()) record->ProjectileHit("GrenadeProjectile", hits);
+  int kills = 0;
+  const int hits = ExplodeAt(at, damageRange, explodeLayerMask.value, damage, stunningDuration, &kills);
+  if (CombatRecord* record = combatRecord.Get()) {
+    record->ProjectileHit("GrenadeProjectile", hits);
+    record->ProjectileKilled("GrenadeProjectile", kills);
+  }
   PlaySound(explosionSound);
   if (dreeve::TrailRenderer* t = trail.Get()) t->SetEmitting(false);
 

@@ -54,8 +54,10 @@ class GrenadeProjectile final : public dreeve::Component, public IProjectile, pu
   /// Damages and stuns every enemy found by one sphere query (once per collider whose object
   /// carries an enemy brain, in result order, dead ones included), first remembering on its
   /// nearest bone an impulse along the direction from the blast (zero within 0.00001) plus world
-  /// up. Returns how many hits it dealt. At most `MAX_BLAST_COLLIDERS` colliders are considered.
-  static int ExplodeAt(dreeve::Vector3 position, float damageRange, int layerMask, int damage, float stunningDuration);
+  /// up. Returns how many hits it dealt; adds to `kills`, when given, the enemies that were alive
+  /// before their hit and dead after it. At most `MAX_BLAST_COLLIDERS` colliders are considered.
+  static int ExplodeAt(dreeve::Vector3 position, float damageRange, int layerMask, int damage, float stunningDuration,
+                       int* kills = nullptr);
   static constexpr int MAX_BLAST_COLLIDERS = 64;
 
   bool Moving() const { return moving; }

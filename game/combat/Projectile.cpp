@@ -109,11 +109,17 @@ void Projectile::ApplyDamage(IEnemyCharacterBrain* enemyBrain) {
   hitDone_ = true;
   if (RagdollController* ragdoll = enemyBrain->Ragdoll())
     ragdoll->FindNearestBoneAndCacheForce(transform()->Position(), transform()->Forward());
+  bool killed = false;
   if (Player::ICharacterState* state = enemyBrain->State()) {
+    const bool wasAlive = !state->IsDead();
     state->ApplyDamage(damage);
     state->SetStun(stunningDuration);
+    killed = wasAlive && state->IsDead();
   }
-  if (CombatRecord* record = combatRecord.Get()) record->ProjectileHit(KindName());
+  if (CombatRecord* record = combatRecord.Get()) {
+    record->ProjectileHit(KindName());
+    if (killed) record->ProjectileKilled(KindName());
+  }
   if (dreeve::TrailRenderer* t = trail.Get()) t->SetEmitting(false);
   Release();
 }

@@ -76,8 +76,12 @@ void StakegunProjectile::ApplyDamage(IEnemyCharacterBrain* enemyBrain) {
   if (enemyBrain == nullptr || currentJointIndex >= joints) return;
   Player::ICharacterState* state = enemyBrain->State();
   if (state == nullptr) return;
+  const bool wasAlive = !state->IsDead();
   state->ApplyDamage(damage);
-  if (CombatRecord* record = combatRecord.Get()) record->ProjectileHit(KindName());
+  if (CombatRecord* record = combatRecord.Get()) {
+    record->ProjectileHit(KindName());
+    if (wasAlive && state->IsDead()) record->ProjectileKilled(KindName());
+  }
   movementSpeed = std::max(0.f, movementSpeed - reductionSpeedValueOnContact);
   if (!state->IsDead()) {
     state->SetStun(stunningDuration);

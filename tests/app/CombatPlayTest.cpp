@@ -55,12 +55,15 @@ int Plays(const std::string& out, const std::string& key) {
   return std::stoi(match[1]);
 }
 
-/// The numbers of a summary line "dreeve: projectile <kind>: N shots, M hits".
-std::pair<int, int> Projectiles(const std::string& out, const std::string& kind) {
+/// The numbers of a summary line "dreeve: projectile <kind>: N shots, M hits, K kills".
+struct Tally {
+  int shots = 0, hits = 0, kills = 0;
+};
+Tally Projectiles(const std::string& out, const std::string& kind) {
   std::smatch match;
-  const std::regex line("dreeve: projectile " + kind + R"(: (\d+) shots, (\d+) hits\n)");
-  if (!std::regex_search(out, match, line)) return {0, 0};
-  return {std::stoi(match[1]), std::stoi(match[2])};
+  const std::regex line("dreeve: projectile " + kind + R"(: (\d+) shots, (\d+) hits, (\d+) kills\n)");
+  if (!std::regex_search(out, match, line)) return {};
+  return {std::stoi(match[1]), std::stoi(match[2]), std::stoi(match[3])};
 }
 
 class CombatPlayTest : public ::testing::Test {
@@ -106,6 +109,7 @@ TEST_F(CombatPlayTest, ThePlayScriptsFightAndTheRestartThatClearsIt) {
   EXPECT_LT(lowestHp, 100) << "no enemy hit the player";
   EXPECT_GT(lowestHp, 0) << "the player did not survive the fight";
   EXPECT_GT(at[34].kills, at[32].kills) << "nobody was killed while the stake gun was held";
+  EXPECT_GE(Projectiles(out, "StakegunProjectile").kills, 1) << "the stake gun killed nobody";
   EXPECT_GE(mostDead, 1) << "no ragdoll lay on the ground";
   EXPECT_LT(at[39].dead, mostDead) << "the ragdolls did not go after their lifetime";
 
@@ -116,9 +120,9 @@ TEST_F(CombatPlayTest, ThePlayScriptsFightAndTheRestartThatClearsIt) {
 
   // Every weapon hit, and the turret fired volleys. The turret fires straight projectiles too, at
   // most one per shot sound, so straight hits beyond its shots are the player's simple gun's.
-  EXPECT_GE(Projectiles(out, "StakegunProjectile").second, 1);
-  EXPECT_GE(Projectiles(out, "GrenadeProjectile").second, 1);
-  EXPECT_GT(Projectiles(out, "Projectile").second, Plays(out, "TurretShot")) << "the simple gun hit nobody";
+  EXPECT_GE(Projectiles(out, "StakegunProjectile").hits, 1);
+  EXPECT_GE(Projectiles(out, "GrenadeProjectile").hits, 1);
+  EXPECT_GT(Projectiles(out, "Projectile").hits, Plays(out, "TurretShot")) << "the simple gun hit nobody";
   std::smatch volleys;
   ASSERT_TRUE(std::regex_search(
       out, volleys, std::regex(R"(dreeve: combat: (\d+) spawns, (\d+) kills, (\d+) shots, (\d+) turret volleys)")));

@@ -115,7 +115,8 @@ TEST_F(PlayScenarioTest, TwoLaunchesKeepConsentProgressAndCountSessions) {
   EXPECT_TRUE(std::regex_search(first, std::regex("t=24s [^\n]* backpack=Fiber:3,Stone:4,Wood:6 space=17/20 ")));
   EXPECT_TRUE(std::regex_search(
       first, std::regex("t=30s [^\n]* plays=[0-9]+ loops=8 backpack=Fiber:3,Stone:4,Wood:9 space=20/20 pieces=3 ")));
-  EXPECT_TRUE(std::regex_search(first, std::regex("t=33s [^\n]* backpack=Fiber:3,Stone:4,Wood:9 space=20/20 pieces=4 ")));
+  EXPECT_TRUE(
+      std::regex_search(first, std::regex("t=33s [^\n]* backpack=Fiber:3,Stone:4,Wood:9 space=20/20 pieces=4 ")));
   EXPECT_TRUE(std::regex_search(first, std::regex("t=44s frame=2640 [^\n]* plays=142 loops=3 "
                                                   "backpack=Fiber:3,Stone:4,Wood:9 space=20/20 pieces=0 enemies=3 ")))
       << first;

@@ -124,6 +124,7 @@ TEST_F(ProjectileTest, TheFirstEnemyHitEndsAStraightProjectileEvenWhenTwoAreTouc
   ASSERT_FALSE(handle) << "the projectile was not released at the end of its hit's frame";
   EXPECT_EQ(Hp(left) + Hp(right), 25 + 15) << "both enemies were hit";
   EXPECT_EQ(Record().PerKind().at("Projectile").hits, 1);
+  EXPECT_EQ(Record().PerKind().at("Projectile").kills, 0) << "a hit that leaves hit points is no kill";
   StepFrames(5);
   EXPECT_EQ(Hp(left) + Hp(right), 25 + 15);
 
@@ -147,6 +148,7 @@ TEST_F(ProjectileTest, AHitCachesTheImpulseBeforeTheDamageSoAKillingHitKicksTheR
   Fire<Projectile>("Projectile_Simple", Vector3(0, 1, 0), Vector3(0, 1, 10), 10, 10, 0.5f);
   StepSeconds(0.5f);
   ASSERT_TRUE(enemy->State()->IsDead());
+  EXPECT_EQ(Record().PerKind().at("Projectile").kills, 1);
   bool kicked = false;
   for (const auto& part : enemy->Ragdoll()->ragdollParts) {
     if (!part->AppliedForce) continue;
@@ -203,6 +205,7 @@ TEST_F(ProjectileTest, AStakeNailsTheEnemiesItKillsAndThenDropsOrFliesOnHarmingN
     ASSERT_TRUE(first->State()->IsDead());
     ASSERT_TRUE(second->State()->IsDead());
     EXPECT_EQ(stake->CurrentJointIndex(), 2);
+    EXPECT_EQ(Record().PerKind().at("StakegunProjectile").kills, stopAtLimit ? 2 : 4) << "two kills per stake";
     for (int joint = 0; joint < 2; ++joint) {
       dreeve::Rigidbody* held = stake->fixedJoints[static_cast<std::size_t>(joint)]->connectedBody();
       ASSERT_NE(held, nullptr) << joint;
@@ -306,6 +309,7 @@ TEST_F(ProjectileTest, AGrenadeFliesItsArcToTheTargetAndExplodesOnce) {
   EXPECT_FALSE(handle);
   EXPECT_EQ(Hp(enemy), 18) << "it exploded once";
   EXPECT_EQ(Record().PerKind().at("GrenadeProjectile").hits, 1);
+  EXPECT_EQ(Record().PerKind().at("GrenadeProjectile").kills, 0);
 }
 
 TEST_F(ProjectileTest, AGrenadeAimedAtItselfArrivesAtOnceAndOneWithoutItsEffectIsReleasedAllTheSame) {
@@ -362,6 +366,13 @@ TEST_F(ProjectileTest, ABlastHitsEveryEnemyInRangeDeadOnesTooAndTheSceneBlastDoe
   EXPECT_EQ(Hp(near), 15);
   EXPECT_FALSE(near->State()->IsStunned()) << "the scene blast stuns for 0 s";
   EXPECT_TRUE(view->activeSelf());
+
+  // A killing blast counts the living it kills, not the dead it hits again.
+  int kills = 0;
+  EXPECT_EQ(GrenadeProjectile::ExplodeAt(Vector3(0, 0.5f, 0), 3, dreeve::LayerMask::GetMask({"Enemy"}), 100, 0, &kills),
+            2);
+  EXPECT_TRUE(near->State()->IsDead());
+  EXPECT_EQ(kills, 1);
 }
 
 }  // namespace
