@@ -20,6 +20,7 @@
 #include "game/audio/AudioService.h"
 #include "game/audio/PreferencesAudioSettings.h"
 #include "game/buildings/BuildingStatistics.h"
+#include "game/combat/CombatRecord.h"
 #include "game/foundation/commands/AddressableCommandDataBase.h"
 #include "game/foundation/commands/CommandRunner.h"
 #include "game/foundation/commands/ContainerCommandFactory.h"
@@ -82,6 +83,8 @@ void GlobalDIContainer::RegisterBaseSystems(ContainerBuilder& builder) {
       .As<Mining::IBackpackService>();
   builder.RegisterEntryPoint<Player::EquipmentService, SaveLoad::IProgressService&, GameData::IBalance&>()
       .As<Player::IEquipmentService, SaveLoad::IHaveState>();
+  // What the fight has done, for the program's status; the combat components add to it.
+  builder.Register<Combat::CombatRecord>().AsSelf();
 }
 
 void GlobalDIContainer::RegisterAssetsProvidersAndFactories(ContainerBuilder& builder) {

@@ -59,7 +59,7 @@ TEST_F(TreasureRunTest, AnUnopenedChestIsSavedAndComesBackInTheNextLaunch) {
                                    10);
   EXPECT_THAT(first, HasSubstr("quit by script"));
   EXPECT_THAT(first, HasSubstr("dreeve: treasure: dug Treasure/ChestSite_1 (Chest); opened no chest\n"));
-  EXPECT_TRUE(std::regex_search(first, std::regex("t=9s [^\n]* chests=1\n"))) << first;
+  EXPECT_TRUE(std::regex_search(first, std::regex("t=9s [^\n]* chests=1 "))) << first;
   const nlohmann::json saved = SavedChests();
   ASSERT_EQ(saved.size(), 1u) << saved.dump();
   const std::string id = saved[0]["Id"];
@@ -74,16 +74,17 @@ TEST_F(TreasureRunTest, AnUnopenedChestIsSavedAndComesBackInTheNextLaunch) {
   // The chest is back before the player moves; the player goes round the site (south-east,
   // north-east, north-west) into it.
   LogCapture log;
-  const std::string second = Launch(R"({"at": 3.0, "joystick": [0.7071, -0.7071]}, {"at": 3.25, "joystick": [0.7071, 0.7071]},
+  const std::string second =
+      Launch(R"({"at": 3.0, "joystick": [0.7071, -0.7071]}, {"at": 3.25, "joystick": [0.7071, 0.7071]},
       {"at": 3.95, "joystick": [-0.7071, 0.7071]}, {"at": 4.2, "joystick": [0.0, 0.0]}, {"at": 6.0, "quit": true})",
-                                    7);
-  EXPECT_TRUE(std::regex_search(second, std::regex("t=3s [^\n]* chests=1\n"))) << second;
+             7);
+  EXPECT_TRUE(std::regex_search(second, std::regex("t=3s [^\n]* chests=1 "))) << second;
   char where[64];
   std::snprintf(where, sizeof where, "(%.2f, ", x);
   EXPECT_TRUE(log.Contains("[ChestSpawner] The saved chest \"" + id + "\" is back at " + where)) << second;
   EXPECT_TRUE(log.Contains("[Chest] \"" + id + "\" is opened"));
   EXPECT_THAT(second, HasSubstr("dreeve: treasure: dug nothing; opened " + id + "\n"));
-  EXPECT_TRUE(std::regex_search(second, std::regex("t=6s [^\n]* backpack=Coin:[1-6],[^\n]* chests=0\n"))) << second;
+  EXPECT_TRUE(std::regex_search(second, std::regex("t=6s [^\n]* backpack=Coin:[1-6][ ,][^\n]* chests=0 "))) << second;
   EXPECT_EQ(log.Count(LogLevel::Error), 0);
   EXPECT_EQ(SavedChests(), nlohmann::json::array());
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -33,6 +34,8 @@
 #include "game/audio/AudioMixerProvider.h"
 #include "game/audio/SoundContainer.h"
 #include "game/audio/Sounds.h"
+#include "game/combat/EnemyCharacterBrain.h"
+#include "game/combat/EnemyDataComponent.h"
 #include "game/foundation/components/LifetimeObject.h"
 #include "game/foundation/ui/ClickButtonCommandTrigger.h"
 #include "game/foundation/ui/UISounds.h"
@@ -508,20 +511,80 @@ TEST_F(BundledGameContentTest, TheGameStartsFromTheBootSceneIntoGameplayAndPlays
     EXPECT_TRUE(GameObject::Find("Player")->GetComponent<NavMeshAgent>()->isOnNavMesh());
 
     // Silent by default, every play recorded: the accept and restart clicks, and the level's start
-    // sound at each of its two loads, all in the group "Sounds" at -80 dB.
+    // sound and its first enemy's idle loop at each of its two loads, all in the group "Sounds" at
+    // -80 dB.
     std::vector<std::string> clips;
     for (const AudioPlay& play : engine->System<AudioSystem>().Plays()) {
       clips.push_back(play.clip);
       EXPECT_EQ(play.group, "Sounds") << play.clip;
       EXPECT_FLOAT_EQ(play.groupVolume, -80.f) << play.clip;
     }
-    EXPECT_EQ(clips,
-              (std::vector<std::string>{"Clip_ButtonClick", "Clip_LevelStart", "Clip_ButtonClick", "Clip_LevelStart"}));
+    EXPECT_EQ(clips, (std::vector<std::string>{"Clip_ButtonClick", "Clip_LevelStart", "Clip_EnemyIdleLoop",
+                                               "Clip_ButtonClick", "Clip_LevelStart", "Clip_EnemyIdleLoop"}));
 
     for (const LogEntry& entry : log.Entries()) EXPECT_NE(entry.level, LogLevel::Error) << entry.message;
     engine->NotifyQuit();
   }
   engine.reset();
+}
+
+// The level's fight keeps to its corner: its enemies spawn by the spawner (whose position the
+// template's home names), wander, and never come within the stake gun's reach (10) of where the
+// scripted run mines, nor do they see (7) the player there.
+TEST_F(BundledGameContentTest, TheLevelsEnemiesSpawnAndWanderOutOfReachOfTheMining) {
+  const dreeve::test::TempFolder data("dreeve-bundled-enemies");
+  engine->Info().persistentDataPath = data.Path().string();
+  constexpr float dt = 1.f / 60.f;
+  const auto stepUntil = [&](int frames, auto&& done) {
+    for (int frame = 0; frame < frames && !done(); ++frame) Step(dt);
+    return done();
+  };
+  ASSERT_NE(catalog->LoadScene("Boot"), nullptr);
+  ASSERT_TRUE(stepUntil(120, [] { return GameObject::Find("UIRoot/PrivacyPolicyPopup/AcceptButton") != nullptr; }));
+  ASSERT_TRUE(GameObject::Find("UIRoot/PrivacyPolicyPopup/AcceptButton")->GetComponent<Button>()->Click());
+  stepUntil(300, [] { return GameObject::Find("UIRoot/GameplayHUDScreen") != nullptr; });
+  ASSERT_NE(GameObject::Find("UIRoot/GameplayHUDScreen"), nullptr) << "gameplay never showed its HUD";
+  GameObject* spawner = GameObject::Find("Combat/EnemySpawner");
+  ASSERT_NE(spawner, nullptr);
+  const Vector3 home = spawner->transform()->Position();
+
+  // Where the run's player stands and walks while it mines, with the resources it mines.
+  const Vector3 miningMin(-9, 0, -1), miningMax(10, 0, 8);
+  const auto distanceToMining = [&](Vector3 p) {
+    const float dx = std::max({miningMin.x - p.x, 0.f, p.x - miningMax.x});
+    const float dz = std::max({miningMin.z - p.z, 0.f, p.z - miningMax.z});
+    return std::sqrt(dx * dx + dz * dz);
+  };
+  std::map<const GameObject*, Vector3> firstSeen;
+  float nearest = 1e9f, farthestWalk = 0;
+  int seenBy5s = 0;
+  bool walkedBy5s = false;
+  for (int frame = 1; frame <= 40 * 60; ++frame) {
+    Step(dt);
+    if (frame % 15 != 0) continue;
+    std::vector<Combat::EnemyCharacterBrain*> enemies;
+    for (GameObject* root : engine->ActiveScene().RootObjects())
+      for (Combat::EnemyCharacterBrain* enemy : root->GetComponentsInChildren<Combat::EnemyCharacterBrain>())
+        enemies.push_back(enemy);
+    for (Combat::EnemyCharacterBrain* enemy : enemies) {
+      const GameObject* object = enemy->gameObject();
+      const Vector3 at = object->transform()->Position();
+      if (firstSeen.emplace(object, at).second) {
+        EXPECT_EQ(object->GetComponent<Combat::EnemyDataComponent>()->SpawnerPosition, home)
+            << "the template's home is not where the level's spawner stands";
+      }
+      if (enemy->State()->IsDead()) continue;
+      nearest = std::min(nearest, distanceToMining(at));
+      const float walked = Math::Distance(at, firstSeen[object]);
+      farthestWalk = std::max(farthestWalk, walked);
+      if (frame <= 5 * 60) walkedBy5s = walkedBy5s || walked > 1.f;
+    }
+    if (frame == 5 * 60) seenBy5s = static_cast<int>(firstSeen.size());
+  }
+  EXPECT_GE(seenBy5s, 2) << "enemies spawned by 5 s";
+  EXPECT_TRUE(walkedBy5s) << "no enemy wandered by 5 s";
+  EXPECT_EQ(firstSeen.size(), 10u) << "the spawner's cap";
+  EXPECT_GT(nearest, 10.f) << "an enemy came within the stake gun's reach of the mining";
 }
 
 }  // namespace

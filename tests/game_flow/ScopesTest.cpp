@@ -143,13 +143,13 @@ TEST_F(ScopesTest, ALevelLoadInjectsThePlayerBrainTwice) {
 
 // The baked list holds the object of every injectable component of the level, inactive ones
 // included, once per component, in scene order: what the editor bake would give. Objects made from
-// templates while the level runs (a building's stage views, injected as they arrive) are not the
-// scene's and not on the list.
+// templates while the level runs (a building's stage views, enemies, projectiles in the player's
+// hand) are not the scene's and not on the list: they are injected as they are made.
 TEST_F(ScopesTest, TheBakedInjectListMatchesTheInjectableComponentsOfTheLevel) {
   RunToGameplay();
   LevelDIContainer* level = LevelDIContainer::FindInActiveScene();
   ASSERT_NE(level, nullptr);
-  const auto& catalog = engine->System<dreeve::ContentCatalog>();
+  auto& catalog = engine->System<dreeve::ContentCatalog>();
   const auto madeAtRunTime = [&](const dreeve::GameObject* object) {
     for (; object != nullptr; object = object->Parent())
       if (catalog.IsInstance(object)) return true;
