@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/AllocationCount.h"
 #include "engine/content/ContentCatalog.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -58,27 +59,6 @@
 #include "game/player/EquipmentService.h"
 #include "game/save_load/ProgressService.h"
 #include "game/save_load/records/BackpackStateData.h"
-
-namespace {
-std::atomic<long long> allocations{0};
-}  // namespace
-
-// Every allocation of this program is counted; the benchmarks read the count around what they time.
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-// These are the program's own new and delete, over malloc and free: g++ cannot see that they pair.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -274,11 +254,11 @@ void BM_CheckForInteractables_30InCone(benchmark::State& state) {
   long long allocated = 0, searches = 0;
   double seconds = 0;
   for (auto _ : state) {
-    const long long before = allocations.load(std::memory_order_relaxed);
+    const long long before = dreeve::bench::AllocationCount();
     const auto start = Clock::now();
     look->CheckForInteractables(*brain);
     const auto end = Clock::now();
-    allocated += allocations.load(std::memory_order_relaxed) - before;
+    allocated += dreeve::bench::AllocationCount() - before;
     const double elapsed = std::chrono::duration<double>(end - start).count();
     state.SetIterationTime(elapsed);
     seconds += elapsed;
@@ -355,13 +335,13 @@ void BM_PoolGetAndRelease(benchmark::State& state) {
   long long allocated = 0, pairs = 0;
   double seconds = 0;
   for (auto _ : state) {
-    const long long before = allocations.load(std::memory_order_relaxed);
+    const long long before = dreeve::bench::AllocationCount();
     const auto start = Clock::now();
     auto task = pools.GetAsync("Wood");
     GameObject* instance = task.GetResult();
     pools.Release(instance);
     const auto end = Clock::now();
-    allocated += allocations.load(std::memory_order_relaxed) - before;
+    allocated += dreeve::bench::AllocationCount() - before;
     const double elapsed = std::chrono::duration<double>(end - start).count();
     state.SetIterationTime(elapsed);
     seconds += elapsed;
