@@ -21,6 +21,7 @@
 #include "app/dreeve/InputRouting.h"
 #include "app/dreeve/InputScript.h"
 #include "app/dreeve/MiningStatus.h"
+#include "app/dreeve/TileStatus.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -181,7 +182,7 @@ int Run(const ProgramOptions& options, std::ostream& out, std::ostream& err) {
       out << "t=" << (frame + 1) / static_cast<std::int64_t>(kFrameRate) << "s frame=" << frame + 1
           << " scene=" << engine.ActiveScene().Name() << ReadGameStatus().Describe()
           << " components=" << engine.ComponentCount() << DescribeAudioStatus(engine) << DescribeMiningStatus()
-          << DescribeBuildingStatus(engine) << "\n";
+          << DescribeBuildingStatus(engine) << DescribeTileStatus(engine) << "\n";
     }
     if (options.realtime) {
       std::this_thread::sleep_until(wallStart + std::chrono::duration<double>((frame + 1) * dt));
@@ -195,6 +196,7 @@ int Run(const ProgramOptions& options, std::ostream& out, std::ostream& err) {
   WriteAudioSummary(engine, out);
   WriteMiningSummary(out);
   WriteBuildingSummary(out);
+  WriteTileSummary(out);
   if (startupLog != nullptr) out << "dreeve: the game did not reach gameplay in this run\n";
   for (const std::string& line : AnalyticsSummary()) out << line << "\n";
   return 0;

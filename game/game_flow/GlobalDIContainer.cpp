@@ -48,6 +48,7 @@
 #include "game/save_load/LocalFileManagementProvider.h"
 #include "game/save_load/ProgressService.h"
 #include "game/save_load/SaveLoadService.h"
+#include "game/tiles/TileStatistics.h"
 
 namespace GameFlow {
 
@@ -101,6 +102,8 @@ void GlobalDIContainer::RegisterAssetsProvidersAndFactories(ContainerBuilder& bu
       .As<GameUI::IIconLoader>();
   // Counts the run's paying into buildings for the program's summary; no game code reads it.
   builder.Register<Buildings::BuildingStatistics>();
+  // Counts the tiles the player opens, for the program's summary; no game code reads it.
+  builder.Register<Tiles::TileStatistics>();
 }
 
 void GlobalDIContainer::RegisterBalanceLoader(ContainerBuilder& builder) {

@@ -4,6 +4,8 @@
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/di/InjectionRegistry.h"
+#include "game/tiles/Tile.h"
 
 namespace Tiles {
 
@@ -34,6 +36,10 @@ void TileStateApi::ApplyState(SaveLoad::HalvernTileState& value) {
 
 void TileStateApi::OnContainerFull() {
   State().isOpen = true;
+  if (!forced && statistics != nullptr) {
+    const auto* tile = GetComponent<TolvarGames::TileMapSystem::Tile>();
+    statistics->RecordOpened(tile != nullptr ? tile->Id() : gameObject()->Name());
+  }
   RaiseOpened(forced);
 }
 
@@ -73,6 +79,10 @@ void TileStateApi::RegisterContentTypes(dreeve::TypeRegistry& registry) {
                 ctx.ReadOptional(*it, "isOpen", api.defaultState->isOpen);
               })
       .Method("Reset", &TileStateApi::Reset);
+}
+
+void TileStateApi::RegisterInjection(dreeve::InjectionRegistry& injection) {
+  injection.Field(&TileStateApi::statistics);
 }
 
 }  // namespace Tiles

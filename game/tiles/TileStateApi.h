@@ -8,10 +8,12 @@
 #include "game/save_load/records/HalvernTileState.h"
 #include "game/tiles/IValidatable.h"
 #include "game/tiles/TileStateProvider.h"
+#include "game/tiles/TileStatistics.h"
 
 namespace dreeve {
 class TypeRegistry;
-}
+class InjectionRegistry;
+}  // namespace dreeve
 
 namespace Tiles {
 
@@ -33,6 +35,8 @@ class TileStateApi : public TolvarGames::TileMapSystem::TileStateProviderT<SaveL
   dreeve::Event<bool> OnTileOpened;
   dreeve::Ref<Buildings::MaterialsStorage> container;
   dreeve::Ref<Buildings::MaterialsPriceAuthoring> priceAuthoring;
+  /// Counts the paid openings when set (injected; a global service that outlives the tile).
+  TileStatistics* statistics = nullptr;
 
   bool IsOpen() const { return State().IsOpen(); }
   /// True only while a state is being applied.
@@ -46,6 +50,7 @@ class TileStateApi : public TolvarGames::TileMapSystem::TileStateProviderT<SaveL
   void Reset();
 
   static void RegisterContentTypes(dreeve::TypeRegistry& registry);
+  static void RegisterInjection(dreeve::InjectionRegistry& injection);
 
  protected:
   void Awake() override;

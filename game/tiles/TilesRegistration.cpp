@@ -43,6 +43,7 @@ void RegisterTiles(dreeve::Registries& registries) {
   CloudsView::RegisterContentTypes(registry);
 
   dreeve::InjectionRegistry& injection = registries.Injection();
+  TileStateApi::RegisterInjection(injection);
   CloudsView::RegisterInjection(injection);
 }
 

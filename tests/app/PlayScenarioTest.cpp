@@ -1,8 +1,9 @@
 // The scenario of scripts/play, twice on one data folder: the first launch goes through consent
 // to gameplay, mines a tree, a rock and a bush into the backpack, restarts, pays the building's two
-// carcass stages from the backpack until it stands as a market, and quits; the second finds the
-// consent given and the progress saved, what was left of the mined materials included, and the
-// building at its first stage again (its progress is not saved).
+// carcass stages from the backpack until it stands as a market, pays a closed tile's wood, which
+// opens it and grows its tree in, mines that tree, and quits; the second finds the consent given
+// and the progress saved, what was left of the mined materials included, and the building and the
+// tiles as authored again (their progress is not saved).
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -96,13 +97,14 @@ TEST_F(PlayScenarioTest, TwoLaunchesKeepConsentProgressAndCountSessions) {
   // "Sounds" at -80 dB.
   EXPECT_THAT(first, HasSubstr("dreeve: sound LevelStart: 2 plays in Sounds at -80 dB\n"));
   EXPECT_THAT(first, HasSubstr("dreeve: sound ButtonClick: 3 plays in Sounds at -80 dB\n"));
-  EXPECT_THAT(first, HasSubstr("dreeve: sound TreeHit: 24 plays in Sounds at -80 dB\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: sound TreeHit: 30 plays in Sounds at -80 dB\n"));
   EXPECT_THAT(first, HasSubstr("dreeve: sound RockHit: 5 plays in Sounds at -80 dB\n"));
   EXPECT_THAT(first, HasSubstr("dreeve: sound BushHit: 3 plays in Sounds at -80 dB\n"));
-  EXPECT_THAT(first, HasSubstr("dreeve: sound CollectMaterialsContainer: 13 plays in Sounds at -80 dB\n"));
-  EXPECT_THAT(first, HasSubstr("dreeve: sound MaterialOut: 8 plays in Sounds at -80 dB\n"));
-  EXPECT_THAT(first, HasSubstr("dreeve: sound MaterialIn: 8 plays in Sounds at -80 dB\n"));
-  EXPECT_THAT(first, HasSubstr("dreeve: sounds: 66 plays, 0 loops held\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: sound CollectMaterialsContainer: 14 plays in Sounds at -80 dB\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: sound MaterialOut: 9 plays in Sounds at -80 dB\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: sound MaterialIn: 9 plays in Sounds at -80 dB\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: sound TileOpen: 1 play in Sounds at -80 dB\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: sounds: 76 plays, 0 loops held\n"));
   EXPECT_THAT(first, HasSubstr("dreeve: mixer AudioMixer: Master 0 dB, Master/Music -80 dB, Master/Sounds -80 dB\n"));
   EXPECT_THAT(first, HasSubstr("dreeve: audio source pool: 6 sources, 5 free\n"));
 
@@ -115,7 +117,7 @@ TEST_F(PlayScenarioTest, TwoLaunchesKeepConsentProgressAndCountSessions) {
   EXPECT_TRUE(std::regex_search(
       first, std::regex("t=30s [^\n]* plays=[0-9]+ loops=0 backpack=Fiber:3,Stone:4,Wood:9 space=20/20 pieces=3 ")));
   EXPECT_THAT(first,
-              HasSubstr("dreeve: mining: 32 hits (12 with zero damage), 20 units dropped, 16 picked, 0 expired\n"));
+              HasSubstr("dreeve: mining: 38 hits (12 with zero damage), 26 units dropped, 17 picked, 0 expired\n"));
 
   // The building: its first carcass asks {Wood 5, Stone 2} until the player stands in its zone;
   // the label counts down as the pieces land (committed runs ahead of arrived), the stage
@@ -123,20 +125,42 @@ TEST_F(PlayScenarioTest, TwoLaunchesKeepConsentProgressAndCountSessions) {
   // to the market, which asks nothing. The backpack drops by both prices.
   EXPECT_TRUE(std::regex_search(
       first, std::regex("t=34s [^\n]* backpack=Fiber:3,Stone:4,Wood:9 space=20/20 pieces=0 stage=0 label=5,2 "
-                        "committed=- arrived=-\n")))
+                        "committed=- arrived=- tiles=25/20/4\n")))
       << first;
   EXPECT_TRUE(std::regex_search(
-      first, std::regex("t=36s [^\n]* stage=0 label=3 committed=Wood:4,Stone:2 arrived=Wood:2,Stone:2\n")));
+      first,
+      std::regex("t=36s [^\n]* stage=0 label=3 committed=Wood:4,Stone:2 arrived=Wood:2,Stone:2 tiles=25/20/4\n")));
   EXPECT_TRUE(std::regex_search(
       first, std::regex("t=37s [^\n]* backpack=Fiber:3,Stone:2,Wood:4 space=11/20 pieces=0 stage=1 label=3,2,1 "
-                        "committed=- arrived=-\n")));
+                        "committed=- arrived=- tiles=25/20/4\n")));
   EXPECT_TRUE(std::regex_search(
-      first, std::regex("t=38s [^\n]* stage=1 label=3,2,1 committed=Wood:1,Fiber:1,Stone:1 arrived=-\n")));
+      first,
+      std::regex("t=38s [^\n]* stage=1 label=3,2,1 committed=Wood:1,Fiber:1,Stone:1 arrived=- tiles=25/20/4\n")));
   EXPECT_TRUE(std::regex_search(
-      first, std::regex("t=47s frame=2820 [^\n]* plays=66 loops=0 backpack=Fiber:1,Stone:1,Wood:1 space=4/20 "
-                        "pieces=0 stage=2 label=- committed=- arrived=-\n")))
+      first, std::regex("t=40s [^\n]* backpack=Fiber:1,Stone:1,Wood:1 space=4/20 pieces=0 stage=2 label=- "
+                        "committed=- arrived=- tiles=25/20/4\n")))
       << first;
-  EXPECT_THAT(first, HasSubstr("dreeve: buildings: 12 firings, 13 units paid, 2 stage advances\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: buildings: 14 firings, 14 units paid, 2 stage advances\n"));
+
+  // The tiles: 25 open round the start, 20 closed in the ring round them, the 4 corners locked
+  // behind the two ring tiles beside them. Standing in the zone of the closed tile south of the
+  // building pays its one wood; it opens (its tree grows in, its clouds and sound play) and the
+  // player mines the tree, picking up one of its pieces (the others lie beyond the pickup's reach).
+  EXPECT_TRUE(std::regex_search(first, std::regex("t=2s [^\n]* tiles=25/20/4\n")));
+  EXPECT_TRUE(
+      std::regex_search(first, std::regex("t=41s [^\n]* backpack=Fiber:1,Stone:1 space=3/20 [^\n]* tiles=26/19/4\n")));
+  EXPECT_TRUE(std::regex_search(
+      first, std::regex("t=47s frame=2820 [^\n]* plays=76 loops=0 backpack=Fiber:1,Stone:1,Wood:1 space=4/20 "
+                        "pieces=5 stage=2 label=- committed=- arrived=- tiles=26/19/4\n")))
+      << first;
+  EXPECT_THAT(first, HasSubstr("dreeve: tiles: 1 opened: Tile_4\n"));
+  // Nothing saves a tile map: no level file, and no record of one in the main file.
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(options.data) / "Level_TestScene_Creative.save"));
+  for (const auto& file : std::filesystem::directory_iterator(options.data)) {
+    std::ifstream in(file.path());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_THAT(text, Not(HasSubstr("TileMapState"))) << file.path();
+  }
 
   nlohmann::json save = ReadJson("MainSave.save");
   const int firstSessions = ReadJson("PlayerProfile.json")["SessionIndex"].get<int>();
@@ -163,17 +187,19 @@ TEST_F(PlayScenarioTest, TwoLaunchesKeepConsentProgressAndCountSessions) {
       std::regex_search(second, std::regex("input: click [^\\n]*PrivacyPolicyPopup[^\\n]*: no object at that path")))
       << second;
 
-  // It starts with what was left, and the building at its first stage again, as built.
+  // It starts with what was left, and the building at its first stage and the tiles as built.
   EXPECT_TRUE(std::regex_search(second, std::regex("t=2s [^\n]* backpack=Fiber:1,Stone:1,Wood:1 space=4/20 pieces=0 "
-                                                   "stage=0 label=5,2 committed=- arrived=-\n")))
+                                                   "stage=0 label=5,2 committed=- arrived=- tiles=25/20/4\n")))
       << second;
   // Without the axe (taken out of the save) it mines no wood: it pays the stone and its one wood
-  // into the first stage, which then still lacks four wood, and keeps the rest.
+  // into the first stage, which then still lacks four wood, and keeps the rest; without wood it
+  // pays nothing into the tile either, which stays closed.
   EXPECT_TRUE(
       std::regex_search(second, std::regex("t=47s [^\n]* backpack=Fiber:4,Stone:3 space=10/20 pieces=0 stage=0 label=4 "
-                                           "committed=Wood:1,Stone:2 arrived=Wood:1,Stone:2\n")))
+                                           "committed=Wood:1,Stone:2 arrived=Wood:1,Stone:2 tiles=25/20/4\n")))
       << second;
-  EXPECT_THAT(second, HasSubstr("dreeve: buildings: 9 firings, 3 units paid, 0 stage advances\n"));
+  EXPECT_THAT(second, HasSubstr("dreeve: buildings: 50 firings, 3 units paid, 0 stage advances\n"));
+  EXPECT_THAT(second, HasSubstr("dreeve: tiles: 0 opened\n"));
   nlohmann::json resaved = ReadJson("MainSave.save");
   EXPECT_EQ(Record(resaved, "Backpack")["Content"], nlohmann::json::array({{{"MaterialId", "Fiber"}, {"Amount", 4}},
                                                                            {{"MaterialId", "Stone"}, {"Amount", 3}}}));
