@@ -48,7 +48,7 @@ void TileStateApi::RaiseOpened(bool isForced) {
 }
 
 bool TileStateApi::ValidateWithLog() {
-  if (defaultState->IsOpen()) return true;
+  if (authoredOpen.value_or(defaultState->IsOpen())) return true;
   const Buildings::MaterialsPriceAuthoring* price = priceAuthoring.Get();
   if (price == nullptr) {
     dreeve::Log::Error("Empty Price!", this);
@@ -77,6 +77,7 @@ void TileStateApi::RegisterContentTypes(dreeve::TypeRegistry& registry) {
                 ctx.RequireObject(*it);
                 ctx.CheckKeys(*it, {"isOpen"});
                 ctx.ReadOptional(*it, "isOpen", api.defaultState->isOpen);
+                api.authoredOpen = api.defaultState->isOpen;
               })
       .Method("Reset", &TileStateApi::Reset);
 }

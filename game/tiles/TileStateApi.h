@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/di/IInjectable.h"
@@ -43,7 +45,7 @@ class TileStateApi : public TolvarGames::TileMapSystem::TileStateProviderT<SaveL
   bool Forced() const { return forced; }
 
   void ApplyState(SaveLoad::HalvernTileState& value) override;
-  /// True for a tile open by default; otherwise the price's own validation ("Empty Price!",
+  /// True for a tile open by default (as authored); otherwise the price's own validation ("Empty Price!",
   /// "Invalid Price!"); false with an error when the tile has no price at all.
   bool ValidateWithLog() override;
   /// Tool reset: the first storage and price on active objects under the tile.
@@ -62,6 +64,9 @@ class TileStateApi : public TolvarGames::TileMapSystem::TileStateProviderT<SaveL
   void RaiseOpened(bool isForced);
 
   bool forced = false;
+  /// The default's open flag as the content gave it: waking may open the tile already (a full
+  /// storage), and validation judges the authored tile.
+  std::optional<bool> authoredOpen;
   dreeve::Subscription fullSubscription;
 };
 
