@@ -301,7 +301,8 @@ OrderedJson SceneWriter::WriteComponent(const Component& component) {
   OrderedJson out{{"type", type->name}};
   if (!component.enabled()) out["enabled"] = false;
   const OrderedJson* defaults = Defaults(*type);
-  for (const auto& [key, value] : AllFields(component, nullptr).items()) {
+  const OrderedJson fields = AllFields(component, nullptr);
+  for (const auto& [key, value] : fields.items()) {
     const OrderedJson* byDefault = Member(defaults, key.c_str());
     if (byDefault == nullptr || !SameContent(*byDefault, value)) out[key] = value;
   }

@@ -134,6 +134,9 @@ IUpgradableBuildingStage* BuildingFoundation::UpgradableStage() const {
 }
 
 dreeve::Task<> BuildingFoundation::ChangeBuildingLevel(int level) {
+  // Each routine that reads the foundation after a wait binds itself: the binding of the routine
+  // awaiting it does not stop it resuming into a foundation that went with its level.
+  co_await dreeve::BindTo(this);
   buildingStageLevel = level;
   co_await SetObjectView(level);
   IUpgradableBuildingStage* stage = UpgradableStage();
@@ -166,6 +169,7 @@ bool BuildingFoundation::CheckInstanceAlreadyCreated(const std::string& key) {
 }
 
 dreeve::Task<> BuildingFoundation::SetObjectView(int level) {
+  co_await dreeve::BindTo(this);
   std::optional<std::string> key = upgradeChain.Get() != nullptr ? upgradeChain->GetPrefabKey(level) : std::nullopt;
   co_await dreeve::WaitUntil([this] { return !viewInstancingInProcess; });
   if (!key || key->empty()) co_return;

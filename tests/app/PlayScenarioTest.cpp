@@ -33,7 +33,7 @@ class PlayScenarioTest : public ::testing::Test {
     options.content = std::string(DREEVE_SOURCE_DIR) + "/content";
     options.input = std::string(DREEVE_SOURCE_DIR) + "/scripts/play-input.json";
     options.data = (dir / "data").string();
-    options.seconds = 51;  // as scripts/play runs it
+    options.seconds = 45;  // as scripts/play runs it
   }
 
   std::string Launch() {
@@ -100,13 +100,14 @@ TEST_F(PlayScenarioTest, TwoLaunchesKeepConsentProgressAndCountSessions) {
   EXPECT_THAT(first, HasSubstr("dreeve: sound TreeHit: 30 plays in Sounds at -80 dB\n"));
   EXPECT_THAT(first, HasSubstr("dreeve: sound RockHit: 5 plays in Sounds at -80 dB\n"));
   EXPECT_THAT(first, HasSubstr("dreeve: sound BushHit: 3 plays in Sounds at -80 dB\n"));
-  EXPECT_THAT(first, HasSubstr("dreeve: sound CollectMaterialsContainer: 14 plays in Sounds at -80 dB\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: sound CollectMaterialsContainer: 13 plays in Sounds at -80 dB\n"));
   EXPECT_THAT(first, HasSubstr("dreeve: sound MaterialOut: 9 plays in Sounds at -80 dB\n"));
   EXPECT_THAT(first, HasSubstr("dreeve: sound MaterialIn: 9 plays in Sounds at -80 dB\n"));
   EXPECT_THAT(first, HasSubstr("dreeve: sound TileOpen: 1 play in Sounds at -80 dB\n"));
-  EXPECT_THAT(first, HasSubstr("dreeve: sounds: 76 plays, 0 loops held\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: sounds: 75 plays, 0 loops held\n"));
   EXPECT_THAT(first, HasSubstr("dreeve: mixer AudioMixer: Master 0 dB, Master/Music -80 dB, Master/Sounds -80 dB\n"));
-  EXPECT_THAT(first, HasSubstr("dreeve: audio source pool: 6 sources, 5 free\n"));
+  // The script quits while the last hits on the tile's tree still sound.
+  EXPECT_THAT(first, HasSubstr("dreeve: audio source pool: 6 sources, 4 free\n"));
 
   // The mining: the tree, the strong tree beside it (each swing touches it, for no damage), the
   // rock and the bush emptied, the regrown tree mined again until the backpack is full (three
@@ -117,7 +118,7 @@ TEST_F(PlayScenarioTest, TwoLaunchesKeepConsentProgressAndCountSessions) {
   EXPECT_TRUE(std::regex_search(
       first, std::regex("t=30s [^\n]* plays=[0-9]+ loops=0 backpack=Fiber:3,Stone:4,Wood:9 space=20/20 pieces=3 ")));
   EXPECT_THAT(first,
-              HasSubstr("dreeve: mining: 38 hits (12 with zero damage), 26 units dropped, 17 picked, 0 expired\n"));
+              HasSubstr("dreeve: mining: 38 hits (12 with zero damage), 26 units dropped, 16 picked, 0 expired\n"));
 
   // The building: its first carcass asks {Wood 5, Stone 2} until the player stands in its zone;
   // the label counts down as the pieces land (committed runs ahead of arrived), the stage
@@ -137,21 +138,22 @@ TEST_F(PlayScenarioTest, TwoLaunchesKeepConsentProgressAndCountSessions) {
       first,
       std::regex("t=38s [^\n]* stage=1 label=3,2,1 committed=Wood:1,Fiber:1,Stone:1 arrived=- tiles=25/20/4\n")));
   EXPECT_TRUE(std::regex_search(
-      first, std::regex("t=40s [^\n]* backpack=Fiber:1,Stone:1,Wood:1 space=4/20 pieces=0 stage=2 label=- "
+      first, std::regex("t=39s [^\n]* backpack=Fiber:1,Stone:1,Wood:1 space=4/20 pieces=0 stage=2 label=- "
                         "committed=- arrived=- tiles=25/20/4\n")))
       << first;
-  EXPECT_THAT(first, HasSubstr("dreeve: buildings: 14 firings, 14 units paid, 2 stage advances\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: buildings: 12 firings, 14 units paid, 2 stage advances\n"));
 
   // The tiles: 25 open round the start, 20 closed in the ring round them, the 4 corners locked
   // behind the two ring tiles beside them. Standing in the zone of the closed tile south of the
-  // building pays its one wood; it opens (its tree grows in, its clouds and sound play) and the
-  // player mines the tree, picking up one of its pieces (the others lie beyond the pickup's reach).
+  // building pays its one wood; it opens (its tree grows in right in front of the player, its
+  // clouds and sound play) and the player empties the tree with six hits before the script quits
+  // (its six units lie round it, beyond the pickup's reach).
   EXPECT_TRUE(std::regex_search(first, std::regex("t=2s [^\n]* tiles=25/20/4\n")));
   EXPECT_TRUE(
-      std::regex_search(first, std::regex("t=41s [^\n]* backpack=Fiber:1,Stone:1 space=3/20 [^\n]* tiles=26/19/4\n")));
+      std::regex_search(first, std::regex("t=40s [^\n]* backpack=Fiber:1,Stone:1 space=3/20 [^\n]* tiles=26/19/4\n")));
   EXPECT_TRUE(std::regex_search(
-      first, std::regex("t=47s frame=2820 [^\n]* plays=76 loops=0 backpack=Fiber:1,Stone:1,Wood:1 space=4/20 "
-                        "pieces=5 stage=2 label=- committed=- arrived=- tiles=26/19/4\n")))
+      first, std::regex("t=44s frame=2640 [^\n]* plays=75 loops=0 backpack=Fiber:1,Stone:1 space=3/20 "
+                        "pieces=6 stage=2 label=- committed=- arrived=- tiles=26/19/4\n")))
       << first;
   EXPECT_THAT(first, HasSubstr("dreeve: tiles: 1 opened: Tile_4\n"));
   // Nothing saves a tile map: no level file, and no record of one in the main file.
@@ -167,11 +169,10 @@ TEST_F(PlayScenarioTest, TwoLaunchesKeepConsentProgressAndCountSessions) {
   // Two per run, as the README says: one at the start, one when the script gives the focus back.
   EXPECT_EQ(firstSessions, 2);
 
-  // What the building left of the mined materials is saved; one tool fewer is what the second
-  // launch must hand back too.
-  const nlohmann::json left = nlohmann::json::array({{{"MaterialId", "Fiber"}, {"Amount", 1}},
-                                                     {{"MaterialId", "Stone"}, {"Amount", 1}},
-                                                     {{"MaterialId", "Wood"}, {"Amount", 1}}});
+  // What the building and the tile left of the mined materials is saved; one tool fewer is what the
+  // second launch must hand back too.
+  const nlohmann::json left =
+      nlohmann::json::array({{{"MaterialId", "Fiber"}, {"Amount", 1}}, {{"MaterialId", "Stone"}, {"Amount", 1}}});
   EXPECT_EQ(Record(save, "Backpack")["Content"], left);
   auto& tools = Record(save, "PlayerEquipment")["Tools"];
   ASSERT_GE(tools.size(), 2u);
@@ -188,17 +189,17 @@ TEST_F(PlayScenarioTest, TwoLaunchesKeepConsentProgressAndCountSessions) {
       << second;
 
   // It starts with what was left, and the building at its first stage and the tiles as built.
-  EXPECT_TRUE(std::regex_search(second, std::regex("t=2s [^\n]* backpack=Fiber:1,Stone:1,Wood:1 space=4/20 pieces=0 "
+  EXPECT_TRUE(std::regex_search(second, std::regex("t=2s [^\n]* backpack=Fiber:1,Stone:1 space=3/20 pieces=0 "
                                                    "stage=0 label=5,2 committed=- arrived=- tiles=25/20/4\n")))
       << second;
-  // Without the axe (taken out of the save) it mines no wood: it pays the stone and its one wood
-  // into the first stage, which then still lacks four wood, and keeps the rest; without wood it
-  // pays nothing into the tile either, which stays closed.
+  // Without the axe (taken out of the save) it mines no wood: it pays its stone into the first
+  // stage, which then still lacks five wood, and keeps the rest; without wood it pays nothing into
+  // the tile either (its zone fires for nothing), which stays closed.
   EXPECT_TRUE(
-      std::regex_search(second, std::regex("t=47s [^\n]* backpack=Fiber:4,Stone:3 space=10/20 pieces=0 stage=0 label=4 "
-                                           "committed=Wood:1,Stone:2 arrived=Wood:1,Stone:2 tiles=25/20/4\n")))
+      std::regex_search(second, std::regex("t=44s [^\n]* backpack=Fiber:4,Stone:3 space=10/20 pieces=0 stage=0 label=5 "
+                                           "committed=Stone:2 arrived=Stone:2 tiles=25/20/4\n")))
       << second;
-  EXPECT_THAT(second, HasSubstr("dreeve: buildings: 50 firings, 3 units paid, 0 stage advances\n"));
+  EXPECT_THAT(second, HasSubstr("dreeve: buildings: 39 firings, 2 units paid, 0 stage advances\n"));
   EXPECT_THAT(second, HasSubstr("dreeve: tiles: 0 opened\n"));
   nlohmann::json resaved = ReadJson("MainSave.save");
   EXPECT_EQ(Record(resaved, "Backpack")["Content"], nlohmann::json::array({{{"MaterialId", "Fiber"}, {"Amount", 4}},

@@ -18,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "game/tiles/TileId.h"
 #include "game/tiles/TileInteractableObjects.h"
 #include "game/tiles/TileMap.h"
 #include "game/tiles/TileMapEditor.h"
@@ -94,7 +95,8 @@ class TileBakeTest : public dreeve::test::EngineTest {
   static TileMapEditor* Editor() { return At("TileMap")->GetComponent<TileMapEditor>(); }
   static std::vector<std::string> Listed(const std::string& tile) {
     std::vector<std::string> names;
-    for (const auto& c : At("TileMap/" + tile + "/Objects")->GetComponent<TileInteractableObjects>()->interactableComponents)
+    for (const auto& c :
+         At("TileMap/" + tile + "/Objects")->GetComponent<TileInteractableObjects>()->interactableComponents)
       names.push_back(c.Get() != nullptr ? c->gameObject()->Name() : "(gone)");
     return names;
   }
@@ -122,7 +124,8 @@ TEST_F(TileBakeTest, TheBakeCapturesWhatStandsInEachZoneAndLeavesTheRestAlone) {
   EXPECT_EQ(At("TileMap/FreeObjects"), nullptr) << "an empty holder is removed";
   const auto* map = At("TileMap")->GetComponent<TileMap>();
   ASSERT_EQ(map->tiles.size(), 2u);
-  EXPECT_EQ(map->tiles[1]->Id(), "Tile_1");
+  // The map's bake renumbers the tiles' id components (the tile's own link to it is its own bake's).
+  EXPECT_EQ(map->tiles[1]->GetComponent<TolvarGames::TileMapSystem::TileId>()->Id(), "Tile_1");
   EXPECT_EQ(log.Count(dreeve::LogLevel::Info, "[TileMap] Baking: Done"), 1);
   EXPECT_EQ(log.Count(dreeve::LogLevel::Info, "[TileMap] Validation: Success!"), 1);
 }
@@ -147,7 +150,8 @@ TEST_F(TileBakeTest, ABakedSceneWrittenBackLoadsAsItWasBaked) {
   Editor()->Bake();
   const dreeve::OrderedJson baked = writer->Write(*scene, "scenes/Bake.json");
   EXPECT_FALSE(dreeve::SceneWriter::SameContent(baked, document));
-  ASSERT_TRUE(dreeve::Files::WriteAllTextAtomic(folder.Path() / "scenes/Bake.json", dreeve::SceneWriter::Format(baked)));
+  ASSERT_TRUE(
+      dreeve::Files::WriteAllTextAtomic(folder.Path() / "scenes/Bake.json", dreeve::SceneWriter::Format(baked)));
 
   Reload();
   EXPECT_EQ(ParentOf("TileMap/Tile_A/Objects/Tree"), "Objects");
@@ -155,7 +159,7 @@ TEST_F(TileBakeTest, ABakedSceneWrittenBackLoadsAsItWasBaked) {
   EXPECT_THAT(Listed("Tile_A"), ::testing::ElementsAre("Tree", "Manual"));
   const auto* map = At("TileMap")->GetComponent<TileMap>();
   ASSERT_EQ(map->tiles.size(), 2u);
-  EXPECT_EQ(map->tiles[0]->Id(), "Tile_0");
+  EXPECT_EQ(map->tiles[0]->GetComponent<TolvarGames::TileMapSystem::TileId>()->Id(), "Tile_0");
   const dreeve::Vector3 tree = At("TileMap/Tile_A/Objects/Tree")->transform()->Position();
   EXPECT_NEAR(tree.x, 1.f, 1e-5f);
   EXPECT_NEAR(tree.z, 1.f, 1e-5f);
