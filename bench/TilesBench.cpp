@@ -159,7 +159,7 @@ class GeneratedMap {
 };
 
 void Sizes(benchmark::internal::Benchmark* b) {
-  b->Arg(10)->Arg(25)->Arg(50)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond)->UseManualTime();
+  b->Arg(10)->Arg(25)->Arg(50)->Unit(benchmark::kMicrosecond)->UseManualTime();
 }
 
 // One opening by payment: what the frame in which its last unit lands (the switches, the fog of
@@ -194,7 +194,7 @@ void BM_TileOpening(benchmark::State& state) {
   state.SetComplexityN(size * size);
   state.counters["tiles"] = size * size;
 }
-BENCHMARK(BM_TileOpening)->Apply(Sizes)->Iterations(40);
+BENCHMARK(BM_TileOpening)->Apply(Sizes)->Complexity(benchmark::o1)->Iterations(40);
 
 // The level's first frame: every tile shows its state, every fog cell is set and re-picks its
 // neighbours.
@@ -215,7 +215,7 @@ void BM_FirstFrameSettingEveryFogCell(benchmark::State& state) {
   state.SetComplexityN(size * size);
   state.counters["tiles"] = size * size;
 }
-BENCHMARK(BM_FirstFrameSettingEveryFogCell)->Apply(Sizes)->Iterations(5);
+BENCHMARK(BM_FirstFrameSettingEveryFogCell)->Apply(Sizes)->Complexity(benchmark::oN)->Iterations(5);
 
 // A frame of the map with the player walking along its margin.
 void BM_FrameWhilePlayerWalks(benchmark::State& state) {
@@ -235,6 +235,6 @@ void BM_FrameWhilePlayerWalks(benchmark::State& state) {
   state.SetComplexityN(size * size);
   state.counters["tiles"] = size * size;
 }
-BENCHMARK(BM_FrameWhilePlayerWalks)->Apply(Sizes)->Iterations(300);
+BENCHMARK(BM_FrameWhilePlayerWalks)->Apply(Sizes)->Complexity(benchmark::oN)->Iterations(300);
 
 }  // namespace
