@@ -38,7 +38,7 @@ constexpr const char* kScene = R"({"objects": [
     {"type": "TileMapEditor"}],
    "children": [
     {"name": "Tile_A", "components": [{"type": "TileId"}, {"type": "Tile"}], "children": [
-      {"name": "Objects", "components": [
+      {"name": "Objects", "layer": 8, "components": [
         {"type": "BoxCollider", "enabled": false, "isTrigger": true, "center": [0, 1, 0], "size": [4, 2, 4]},
         {"type": "TileInteractableObjects", "mask": 256, "manualAdded": [{"ref": "Loose/Manual"}]}]}]},
     {"name": "Tile_B", "position": [10, 0, 0], "components": [{"type": "TileId"}, {"type": "Tile"}], "children": [
@@ -118,7 +118,9 @@ TEST_F(TileBakeTest, TheBakeCapturesWhatStandsInEachZoneAndLeavesTheRestAlone) {
   EXPECT_EQ(ParentOf("Loose/Manual"), "Loose");
   EXPECT_EQ(ParentOf("Loose/Elsewhere"), "Loose");
   EXPECT_EQ(ParentOf("Loose/Wall"), "Loose");
-  // The manual object stands in the zone too: listed once.
+  // The manual object stands in the zone too: listed once. Tile A's zone is on a captured layer
+  // itself: the tile never captures its own object.
+  EXPECT_EQ(ParentOf("TileMap/Tile_A/Objects"), "Tile_A");
   EXPECT_THAT(Listed("Tile_A"), ::testing::ElementsAre("Tree", "Manual"));
   EXPECT_THAT(Listed("Tile_B"), ::testing::ElementsAre("Far"));
   EXPECT_EQ(At("TileMap/FreeObjects"), nullptr) << "an empty holder is removed";
