@@ -51,6 +51,9 @@ std::string DescribeBuildingStatus(Engine& engine) {
       const Buildings::MaterialsStorage* storage = carcass != nullptr ? carcass->container.Get() : nullptr;
       text += " committed=" + (storage != nullptr ? Stacks(storage->CurrentMaterials()) : std::string("-"));
       text += " arrived=" + (storage != nullptr ? Stacks(storage->ArrivedMaterials()) : std::string("-"));
+      // The line describes the level's first building; buildings standing on tiles come later in
+      // the scene and would shift every field after them.
+      return text;
     }
   }
   return text;

@@ -9,7 +9,7 @@ class Engine;
 
 namespace dreeve::app {
 
-/// " stage=1 label=2,2,1 committed=Wood:1 arrived=-" for each building of the active scene: its
+/// " stage=1 label=2,2,1 committed=Wood:1 arrived=-" for the first building of the active scene: its
 /// stage level, the amounts its price label shows now (the slots that are on, in order), and its
 /// storage's committed and arrived materials ("-" for none, and for a stage without a storage).
 /// Empty when the scene has no building. Reads the scene only.

@@ -22,6 +22,7 @@
 #include "app/dreeve/InputRouting.h"
 #include "app/dreeve/InputScript.h"
 #include "app/dreeve/MiningStatus.h"
+#include "app/dreeve/TileStatus.h"
 #include "app/dreeve/TreasureStatus.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -183,7 +184,8 @@ int Run(const ProgramOptions& options, std::ostream& out, std::ostream& err) {
       out << "t=" << (frame + 1) / static_cast<std::int64_t>(kFrameRate) << "s frame=" << frame + 1
           << " scene=" << engine.ActiveScene().Name() << ReadGameStatus().Describe()
           << " components=" << engine.ComponentCount() << DescribeAudioStatus(engine) << DescribeMiningStatus()
-          << DescribeBuildingStatus(engine) << DescribeTreasureStatus() << DescribeCombatStatus() << "\n";
+          << DescribeBuildingStatus(engine) << DescribeTreasureStatus() << DescribeCombatStatus()
+          << DescribeTileStatus(engine) << "\n";
     }
     if (options.realtime) {
       std::this_thread::sleep_until(wallStart + std::chrono::duration<double>((frame + 1) * dt));
@@ -199,6 +201,7 @@ int Run(const ProgramOptions& options, std::ostream& out, std::ostream& err) {
   WriteBuildingSummary(out);
   WriteTreasureSummary(out);
   WriteCombatSummary(out);
+  WriteTileSummary(out);
   if (startupLog != nullptr) out << "dreeve: the game did not reach gameplay in this run\n";
   for (const std::string& line : AnalyticsSummary()) out << line << "\n";
   return 0;

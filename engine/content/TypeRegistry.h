@@ -94,6 +94,7 @@
 #include "engine/content/Json.h"
 #include "engine/content/ReadContext.h"
 #include "engine/content/ValueChecks.h"
+#include "engine/content/WriteContext.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
@@ -117,6 +118,9 @@ struct FieldBinding {
   /// For numeric fields: the member's value as a double, for the declared limits.
   std::function<double(const void* object)> number;
   std::optional<double> min, max;
+  /// Writes the member of `object` as content (`original` is the authored value, or null); none
+  /// when the member's kind has no writer, so that a tool keeps the authored value.
+  std::function<std::optional<OrderedJson>(const void* object, const OrderedJson* original, WriteContext& ctx)> write;
 };
 
 /// A method callable from authored events, with no or one constant argument.
@@ -159,6 +163,9 @@ struct EnumInfo {
   std::vector<std::pair<std::string, std::int64_t>> values;
 };
 
+template <class V>
+struct ValueWriter;
+
 /// Builds the description of type T; returned by the registry's Register calls. Each call
 /// returns the builder so that bindings chain.
 template <class T>
@@ -174,6 +181,11 @@ class TypeBuilder {
     binding.read = [member](void* object, const Json& value, ReadContext& ctx) {
       C& owner = *static_cast<T*>(object);
       ctx.Read(value, owner.*member);
+    };
+    binding.write = [member](const void* object, const OrderedJson* original,
+                             WriteContext& ctx) -> std::optional<OrderedJson> {
+      const C& owner = *static_cast<const T*>(object);
+      return ValueWriter<M>::Write(owner.*member, original, ctx);
     };
     if constexpr (std::is_arithmetic_v<M> && !std::is_same_v<M, bool>) {
       binding.number = [member](const void* object) {
@@ -556,6 +568,135 @@ struct ValueReader<AuthoredEvent<Args...>> {
                                          [event, index](Object& target) { event->SetCallTarget(index, &target); });
       out.AddCall(std::move(call));
     }
+  }
+};
+
+// ---- Value writers ----------------------------------------------------------------------------
+
+/// Writes one value of C++ type V as content, the reverse of `ValueReader<V>`; none for a kind
+/// without a writer (a tool then keeps the authored value). The primary template serves registered
+/// enums and structs.
+template <class V>
+struct ValueWriter {
+  static std::optional<OrderedJson> Write(const V& value, const OrderedJson* original, WriteContext& ctx) {
+    if constexpr (std::is_enum_v<V>) {
+      if (const EnumInfo* info = ctx.Registry().FindEnum(std::type_index(typeid(V))))
+        for (const auto& [name, number] : info->values)
+          if (number == static_cast<std::int64_t>(value)) return OrderedJson(name);
+      return std::nullopt;
+    } else if constexpr (std::is_class_v<V>) {
+      const TypeInfo* info = ctx.Registry().Find(std::type_index(typeid(V)));
+      if (info == nullptr || info->kind != TypeKind::Struct) return std::nullopt;
+      return ctx.WriteFields(*info, &value, original != nullptr && original->is_object() ? original : nullptr);
+    } else {
+      return std::nullopt;
+    }
+  }
+};
+
+template <>
+struct ValueWriter<bool> {
+  static std::optional<OrderedJson> Write(bool value, const OrderedJson*, WriteContext&) { return OrderedJson(value); }
+};
+template <class V>
+requires std::is_arithmetic_v<V> &&(!std::is_same_v<V, bool>)struct ValueWriter<V> {
+  static std::optional<OrderedJson> Write(V value, const OrderedJson*, WriteContext&) {
+    if constexpr (std::is_floating_point_v<V>)
+      return WriteContext::Number(static_cast<double>(value), std::is_same_v<V, float>);
+    else
+      return OrderedJson(value);
+  }
+};
+template <>
+struct ValueWriter<std::string> {
+  static std::optional<OrderedJson> Write(const std::string& value, const OrderedJson*, WriteContext&) {
+    return OrderedJson(value);
+  }
+};
+template <int N, class S, glm::qualifier Q>
+struct ValueWriter<glm::vec<N, S, Q>> {
+  static std::optional<OrderedJson> Write(const glm::vec<N, S, Q>& value, const OrderedJson*, WriteContext&) {
+    OrderedJson out = OrderedJson::array();
+    for (int i = 0; i < N; ++i) out.push_back(WriteContext::Number(value[i], std::is_same_v<S, float>));
+    return out;
+  }
+};
+template <>
+struct ValueWriter<Color> {
+  static std::optional<OrderedJson> Write(const Color& value, const OrderedJson* original, WriteContext&) {
+    OrderedJson out = OrderedJson::array();
+    for (float c : {value.r, value.g, value.b}) out.push_back(WriteContext::Number(c, true));
+    // Three channels were authored when alpha stayed opaque.
+    if (value.a != 1.f || original == nullptr || !original->is_array() || original->size() != 3)
+      out.push_back(WriteContext::Number(value.a, true));
+    return out;
+  }
+};
+template <>
+struct ValueWriter<AssetReference> {
+  static std::optional<OrderedJson> Write(const AssetReference& value, const OrderedJson*, WriteContext&) {
+    if (!value.RuntimeKeyIsValid()) return OrderedJson(nullptr);
+    return OrderedJson{{"asset", value.key}};
+  }
+};
+template <class V, class A>
+struct ValueWriter<std::vector<V, A>> {
+  static std::optional<OrderedJson> Write(const std::vector<V, A>& value, const OrderedJson* original,
+                                          WriteContext& ctx) {
+    OrderedJson out = OrderedJson::array();
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      const OrderedJson* authored =
+          original != nullptr && original->is_array() && i < original->size() ? &(*original)[i] : nullptr;
+      auto element = ValueWriter<V>::Write(value[i], authored, ctx);
+      if (!element) return std::nullopt;
+      out.push_back(std::move(*element));
+    }
+    return out;
+  }
+};
+template <class A>
+struct ValueWriter<std::vector<bool, A>> {
+  static std::optional<OrderedJson> Write(const std::vector<bool, A>& value, const OrderedJson*, WriteContext&) {
+    OrderedJson out = OrderedJson::array();
+    for (bool b : value) out.push_back(b);
+    return out;
+  }
+};
+template <class T>
+struct ValueWriter<Ref<T>> {
+  static std::optional<OrderedJson> Write(const Ref<T>& value, const OrderedJson*, WriteContext& ctx) {
+    const T* target = value.Get();
+    if (target == nullptr) return OrderedJson(nullptr);
+    const Object* object = dynamic_cast<const Object*>(target);
+    if (object == nullptr) return std::nullopt;
+    if (const auto* asset = dynamic_cast<const Asset*>(object)) {
+      auto key = ctx.AssetKey(*asset);
+      if (!key) return std::nullopt;
+      return OrderedJson{{"asset", *key}};
+    }
+    auto text = ctx.ObjectRef(*object);
+    if (!text) return std::nullopt;
+    return OrderedJson{{"ref", *text}};
+  }
+};
+/// Authored calls keep their method and constant argument as authored; their targets are named
+/// again (they may have moved).
+template <class... Args>
+struct ValueWriter<AuthoredEvent<Args...>> {
+  static std::optional<OrderedJson> Write(const AuthoredEvent<Args...>& value, const OrderedJson* original,
+                                          WriteContext& ctx) {
+    const auto& calls = value.Calls();
+    if (calls.empty()) return OrderedJson::array();
+    if (original == nullptr || !original->is_array() || original->size() != calls.size()) return std::nullopt;
+    OrderedJson out = *original;
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+      const Object* target = calls[i].target.Get();
+      if (target == nullptr) return std::nullopt;
+      auto text = ctx.ObjectRef(*target);
+      if (!text || !out[i].is_object()) return std::nullopt;
+      out[i]["target"] = OrderedJson{{"ref", *text}};
+    }
+    return out;
   }
 };
 

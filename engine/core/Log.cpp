@@ -47,6 +47,15 @@ std::string ContextName(const Object* context) {
   return {};
 }
 
+std::string ContextPath(const Object* context) {
+  const GameObject* go = dynamic_cast<const GameObject*>(context);
+  if (go == nullptr)
+    if (auto* c = dynamic_cast<const Component*>(context)) go = c->gameObject();
+  std::string path;
+  for (; go != nullptr; go = go->Parent()) path = path.empty() ? go->Name() : go->Name() + "/" + path;
+  return path;
+}
+
 // Where a cut may fall: not inside a UTF-8 sequence.
 std::size_t CharacterStart(std::string_view text, std::size_t at) {
   while (at > 0 && at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
@@ -85,7 +94,9 @@ void Write(LogLevel level, std::string_view message, const Object* context) {
     }
   }
   std::lock_guard lock(CaptureMutex());
-  for (LogCapture* c : Captures()) c->entries_.push_back({level, std::string(message), ctx});
+  if (Captures().empty()) return;
+  const std::string path = ContextPath(context);
+  for (LogCapture* c : Captures()) c->entries_.push_back({level, std::string(message), ctx, path});
 }
 
 void Info(std::string_view message, const Object* context) {

@@ -15,6 +15,9 @@ struct LogEntry {
   LogLevel level;
   std::string message;  ///< the text as the game wrote it, tags included
   std::string context;  ///< name of the context object, or empty
+  /// "/"-path of the context object from its root ("TileMap/Tiles/Tile_3"), or empty; for tools
+  /// that name the object of a finding.
+  std::string contextPath;
 };
 
 /// The engine log. Lines go to standard error through spdlog and to every live `LogCapture`.

@@ -32,7 +32,8 @@ namespace {
 
 constexpr int kLayersPerTile = 4;
 constexpr int kTileSize = 48;  // voxels per tile edge
-constexpr int kMaxObstacles = 2048;
+// A 50 x 50 tile map carves one obstacle per closed tile, with room for its objects' obstacles.
+constexpr int kMaxObstacles = 8192;
 constexpr int kRequestBatch = 48;  // the tile cache queues at most 64 obstacle requests
 constexpr unsigned short kWalkFlag = 1;
 

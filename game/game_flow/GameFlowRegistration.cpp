@@ -23,6 +23,7 @@
 #include "game/player/PlayerCharacterBrain.h"
 #include "game/player/PlayerCharacterMovement.h"
 #include "game/save_load/SaveLoadRegistration.h"
+#include "game/tiles/TilesRegistration.h"
 #include "game/treasure/TreasureRegistration.h"
 
 namespace GameFlow {
@@ -35,6 +36,7 @@ void RegisterGameFlow(dreeve::Registries& registries) {
   Mining::RegisterMining(registries);
   Buildings::RegisterBuildings(registries);
   Treasure::RegisterTreasure(registries);
+  Tiles::RegisterTiles(registries);
   Combat::RegisterCombat(registries);
   GameUI::RegisterGameUI(registries);
 

@@ -49,6 +49,7 @@
 #include "game/save_load/LocalFileManagementProvider.h"
 #include "game/save_load/ProgressService.h"
 #include "game/save_load/SaveLoadService.h"
+#include "game/tiles/TileStatistics.h"
 #include "game/treasure/ChestSpawnerService.h"
 #include "game/treasure/TreasureStatistics.h"
 
@@ -112,6 +113,8 @@ void GlobalDIContainer::RegisterAssetsProvidersAndFactories(ContainerBuilder& bu
   builder.Register<Buildings::BuildingStatistics>();
   // Not the spawner's own: what the run's digging came to, for the program's summary.
   builder.Register<Treasure::TreasureStatistics>();
+  // Counts the tiles the player opens, for the program's summary; no game code reads it.
+  builder.Register<Tiles::TileStatistics>();
 }
 
 void GlobalDIContainer::RegisterBalanceLoader(ContainerBuilder& builder) {

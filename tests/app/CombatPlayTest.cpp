@@ -30,7 +30,7 @@ struct Second {
 
 std::vector<Second> Seconds(const std::string& out) {
   std::vector<Second> seconds;
-  const std::regex fight(R"(^t=(\d+)s .* enemies=(\d+) dead=(\d+) shots=(\d+) kills=(\d+)$)");
+  const std::regex fight(R"(^t=(\d+)s .* enemies=(\d+) dead=(\d+) shots=(\d+) kills=(\d+)( .*)?$)");
   const std::regex hp(R"( hp=(\d+) )");
   std::istringstream lines(out);
   for (std::string line; std::getline(lines, line);) {

@@ -34,7 +34,7 @@ class PlayScenarioTest : public ::testing::Test {
     options.content = std::string(DREEVE_SOURCE_DIR) + "/content";
     options.input = std::string(DREEVE_SOURCE_DIR) + "/scripts/play-input.json";
     options.data = (dir / "data").string();
-    options.seconds = 60;  // as scripts/play runs it
+    options.seconds = 65;  // as scripts/play runs it
   }
 
   std::string Launch() {
@@ -99,18 +99,18 @@ TEST_F(PlayScenarioTest, TwoLaunchesKeepConsentProgressAndCountSessions) {
   // loops (those of the last level's enemies still live at the quit), all in "Sounds" at -80 dB.
   EXPECT_THAT(first, HasSubstr("dreeve: sound LevelStart: 3 plays in Sounds at -80 dB\n"));
   EXPECT_THAT(first, HasSubstr("dreeve: sound ButtonClick: 6 plays in Sounds at -80 dB\n"));
-  EXPECT_THAT(first, HasSubstr("dreeve: sound TreeHit: 24 plays in Sounds at -80 dB\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: sound TreeHit: 30 plays in Sounds at -80 dB\n"));
   EXPECT_THAT(first, HasSubstr("dreeve: sound RockHit: 5 plays in Sounds at -80 dB\n"));
   EXPECT_THAT(first, HasSubstr("dreeve: sound BushHit: 3 plays in Sounds at -80 dB\n"));
-  EXPECT_THAT(first, HasSubstr("dreeve: sound CollectMaterialsContainer: 23 plays in Sounds at -80 dB\n"));
-  EXPECT_THAT(first, HasSubstr("dreeve: sound MaterialOut: 8 plays in Sounds at -80 dB\n"));
-  EXPECT_THAT(first, HasSubstr("dreeve: sound MaterialIn: 8 plays in Sounds at -80 dB\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: sound CollectMaterialsContainer: 24 plays in Sounds at -80 dB\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: sound MaterialOut: 9 plays in Sounds at -80 dB\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: sound MaterialIn: 9 plays in Sounds at -80 dB\n"));
   EXPECT_THAT(first, HasSubstr("dreeve: sound TreasureDig: 10 plays in Sounds at -80 dB\n"));
   EXPECT_THAT(first, HasSubstr("dreeve: sound ChestOpen: 1 play in Sounds at -80 dB\n"));
-  EXPECT_THAT(first, HasSubstr("dreeve: sound EnemyIdleLoop: 21 plays in Sounds at -80 dB\n"));
-  EXPECT_THAT(first, HasSubstr("dreeve: sounds: 212 plays, 7 loops held\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: sound EnemyIdleLoop: 23 plays in Sounds at -80 dB\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: sounds: 198 plays, 7 loops held\n"));
   EXPECT_THAT(first, HasSubstr("dreeve: mixer AudioMixer: Master 0 dB, Master/Music -80 dB, Master/Sounds -80 dB\n"));
-  EXPECT_THAT(first, HasSubstr("dreeve: audio source pool: 15 sources, 7 free\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: audio source pool: 15 sources, 6 free\n"));
 
   // The mining: the tree, the strong tree beside it (each swing touches it, for no damage), the
   // rock and the bush emptied, the regrown tree mined again until the backpack is full (three
@@ -125,12 +125,12 @@ TEST_F(PlayScenarioTest, TwoLaunchesKeepConsentProgressAndCountSessions) {
   EXPECT_TRUE(
       std::regex_search(first, std::regex("t=33s [^\n]* backpack=Fiber:3,Stone:4,Wood:9 space=20/20 pieces=4 ")));
   // The fight's level is gone with the restart: one enemy of the new level so far, no dead.
-  EXPECT_TRUE(std::regex_search(first, std::regex("t=40s frame=2400 [^\n]* plays=132 loops=1 "
+  EXPECT_TRUE(std::regex_search(first, std::regex("t=40s frame=2400 [^\n]* plays=114 loops=1 "
                                                   "backpack=Fiber:3,Stone:4,Wood:9 space=20/20 pieces=0 [^\n]* "
                                                   "enemies=1 dead=0 ")))
       << first;
   EXPECT_THAT(first,
-              HasSubstr("dreeve: mining: 32 hits (12 with zero damage), 38 units dropped, 26 picked, 0 expired\n"));
+              HasSubstr("dreeve: mining: 38 hits (12 with zero damage), 44 units dropped, 31 picked, 0 expired\n"));
   EXPECT_TRUE(
       std::regex_search(first, std::regex("dreeve: treasure: dug Treasure/ChestSite_1 \\(Chest\\), "
                                           "Treasure/MaterialsSite_1 \\(Materials\\); opened "
@@ -157,20 +157,46 @@ TEST_F(PlayScenarioTest, TwoLaunchesKeepConsentProgressAndCountSessions) {
       first,
       std::regex(
           "t=46s [^\n]* stage=1 label=1 committed=Wood:3,Fiber:2,Stone:1 arrived=Wood:2,Fiber:2,Stone:1 chests=0 ")));
-  EXPECT_TRUE(std::regex_search(
-      first, std::regex("t=47s frame=2820 [^\n]* plays=167 loops=4 backpack=Fiber:1,Stone:1,Wood:1 space=4/20 "
-                        "pieces=0 stage=2 label=- committed=- arrived=- chests=0 ")))
+  EXPECT_TRUE(std::regex_search(first, std::regex("t=46s frame=2760 [^\n]* backpack=Fiber:1,Stone:1,Wood:1 space=4/20 "
+                                                  "pieces=0 stage=1 label=1 ")))
       << first;
-  EXPECT_THAT(first, HasSubstr("dreeve: buildings: 12 firings, 13 units paid, 2 stage advances\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: buildings: 12 firings, 14 units paid, 2 stage advances\n"));
+
+  // The tiles: 25 open round the start and the ring tile the way to the fight crosses, 19 closed
+  // in the ring round them, the 4 corners locked behind the two ring tiles beside them. Standing in the zone of the
+  // closed tile south of the building pays its one wood; it opens (its tree grows in right in front of the player, its
+  // clouds and sound play) and the player empties the tree with six hits before the script quits
+  // (most of its units lie round it, beyond the pickup's reach) before the restart that goes on to
+  // the treasure.
+  EXPECT_TRUE(std::regex_search(first, std::regex("t=2s [^\n]* tiles=26/19/4\n")));
+  EXPECT_TRUE(std::regex_search(
+      first, std::regex("t=47s frame=2820 [^\n]* plays=142 loops=4 backpack=Fiber:1,Stone:1 space=3/20 "
+                        "pieces=0 stage=2 label=- committed=- arrived=- chests=0 [^\n]* tiles=27/18/4\n")))
+      << first;
+  EXPECT_TRUE(std::regex_search(
+      first, std::regex("t=51s frame=3060 [^\n]* backpack=Fiber:1,Stone:1,Wood:2 space=5/20 pieces=3 stage=2 "
+                        "[^\n]* tiles=27/18/4\n")))
+      << first;
+  EXPECT_THAT(first, HasSubstr("dreeve: tiles: 1 opened: Tile_4\n"));
+  // Nothing saves a tile map: the level file holds the chest spawner's record alone, and no file
+  // holds a record of a map.
+  nlohmann::json levelFile = ReadJson("Level_TestScene_Creative.save");
+  ASSERT_EQ(levelFile["StateObjects"].size(), 1u) << levelFile.dump();
+  EXPECT_EQ(levelFile["StateObjects"][0]["Id"], "ChestSpawner");
+  for (const auto& file : std::filesystem::directory_iterator(options.data)) {
+    std::ifstream in(file.path());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_THAT(text, Not(HasSubstr("TileMapState"))) << file.path();
+  }
 
   // The digging after the second restart: the Chest site's chest lies in the spawner's table until
   // the player walks into it; its coins (taking no room) and the Materials site's pieces go into
   // the backpack the building emptied, and the house is at its first stage again.
-  EXPECT_TRUE(std::regex_search(first, std::regex("t=51s [^\n]* stage=0 label=5,2 committed=- arrived=- chests=1 ")))
+  EXPECT_TRUE(std::regex_search(first, std::regex("t=56s [^\n]* stage=0 label=5,2 committed=- arrived=- chests=1 ")))
       << first;
   EXPECT_TRUE(std::regex_search(
-      first, std::regex("t=59s frame=3540 [^\n]* plays=211 loops=6 backpack=Coin:7,Fiber:4,Stone:1,Wood:1 space=7/20 "
-                        "pieces=4 stage=0 label=5,2 committed=- arrived=- chests=0 ")))
+      first, std::regex("t=63s frame=3780 [^\n]* plays=194 loops=6 backpack=Coin:8,Fiber:3,Stone:1,Wood:2 space=7/20 "
+                        "pieces=5 stage=0 label=5,2 committed=- arrived=- chests=0 ")))
       << first;
 
   nlohmann::json save = ReadJson("MainSave.save");
@@ -181,10 +207,10 @@ TEST_F(PlayScenarioTest, TwoLaunchesKeepConsentProgressAndCountSessions) {
   // What the building left of the mined materials is saved, with the chest's and the extra drops'
   // coins and what the Materials site gave; one tool fewer is what the second launch must hand
   // back too.
-  const nlohmann::json left = nlohmann::json::array({{{"MaterialId", "Coin"}, {"Amount", 7}},
-                                                     {{"MaterialId", "Fiber"}, {"Amount", 4}},
-                                                     {{"MaterialId", "Stone"}, {"Amount", 1}},
-                                                     {{"MaterialId", "Wood"}, {"Amount", 1}}});
+  const nlohmann::json left = nlohmann::json::array({{{"MaterialId", "Coin"}, {"Amount", 9}},
+                                                     {{"MaterialId", "Fiber"}, {"Amount", 3}},
+                                                     {{"MaterialId", "Stone"}, {"Amount", 3}},
+                                                     {{"MaterialId", "Wood"}, {"Amount", 2}}});
   EXPECT_EQ(Record(save, "Backpack")["Content"], left);
   auto& tools = Record(save, "PlayerEquipment")["Tools"];
   ASSERT_GE(tools.size(), 2u);
@@ -201,27 +227,28 @@ TEST_F(PlayScenarioTest, TwoLaunchesKeepConsentProgressAndCountSessions) {
       << second;
 
   // It starts with what was left, and the building at its first stage again, as built.
-  EXPECT_TRUE(std::regex_search(second, std::regex("t=2s [^\n]* backpack=Coin:7,Fiber:4,Stone:1,Wood:1 space=7/20 "
+  EXPECT_TRUE(std::regex_search(second, std::regex("t=2s [^\n]* backpack=Coin:9,Fiber:3,Stone:3,Wood:2 space=11/20 "
                                                    "pieces=0 stage=0 label=5,2 committed=- arrived=- chests=0 ")))
       << second;
-  // Without the axe (taken out of the save) it mines no wood: it pays the stone and its one wood
-  // into the first stage, which then still lacks four wood, and keeps the rest.
-  EXPECT_TRUE(std::regex_search(second, std::regex("t=47s [^\n]* backpack=Coin:9,Fiber:5,Stone:3 space=11/20 pieces=0 "
-                                                   "stage=0 label=4 committed=Wood:1,Stone:2 arrived=Wood:1,Stone:2 "
+  // Without the axe (taken out of the save) it mines no wood: it pays the stone and its two wood
+  // into the first stage, which then still lacks three wood, and keeps the rest; the tile south of
+  // the house asks a wood the backpack no longer has, so it stays closed.
+  EXPECT_TRUE(std::regex_search(second, std::regex("t=47s [^\n]* backpack=Coin:9,Fiber:4,Stone:5 space=14/20 pieces=0 "
+                                                   "stage=0 label=3 committed=Wood:2,Stone:2 arrived=Wood:2,Stone:2 "
                                                    "chests=0 ")))
       << second;
-  EXPECT_THAT(second, HasSubstr("dreeve: buildings: 9 firings, 3 units paid, 0 stage advances\n"));
+  EXPECT_THAT(second, HasSubstr("dreeve: buildings: 42 firings, 4 units paid, 0 stage advances\n"));
+  EXPECT_THAT(second, HasSubstr("dreeve: tiles: 0 opened\n"));
   // The sites and the chest are there again (their progress is the level's): more coins and fiber.
-  // Without the axe the mining leaves the tree be, and the cone finds the Chest site on the way, so
-  // the first level's site is dug too; its chest goes with the fight's restart, unopened.
-  EXPECT_TRUE(std::regex_search(second, std::regex("dreeve: treasure: dug Treasure/ChestSite_1 \\(Chest\\), "
-                                                   "Treasure/ChestSite_1 \\(Chest\\), Treasure/MaterialsSite_1 "
-                                                   "\\(Materials\\); opened Chest_[0-9a-f-]+\n")))
+  EXPECT_TRUE(
+      std::regex_search(second, std::regex("dreeve: treasure: dug Treasure/ChestSite_1 \\(Chest\\), "
+                                           "Treasure/MaterialsSite_1 \\(Materials\\); opened Chest_[0-9a-f-]+\n")))
       << second;
   nlohmann::json resaved = ReadJson("MainSave.save");
   EXPECT_EQ(Record(resaved, "Backpack")["Content"], nlohmann::json::array({{{"MaterialId", "Coin"}, {"Amount", 18}},
                                                                            {{"MaterialId", "Fiber"}, {"Amount", 7}},
-                                                                           {{"MaterialId", "Stone"}, {"Amount", 3}}}));
+                                                                           {{"MaterialId", "Stone"}, {"Amount", 5}},
+                                                                           {{"MaterialId", "Wood"}, {"Amount", 1}}}));
   EXPECT_EQ(Record(resaved, "PlayerEquipment")["Tools"], keptTools);
   EXPECT_EQ(ReadJson("PlayerProfile.json")["SessionIndex"].get<int>(), 2 * firstSessions)
       << "the second launch counts the same sessions as the first, on top of them";
