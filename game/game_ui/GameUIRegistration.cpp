@@ -3,8 +3,13 @@
 #include "engine/content/Registries.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/di/InjectionRegistry.h"
+#include "engine/fx/FxRegistration.h"
+#include "game/buildings/BuildingsRegistration.h"
+#include "game/game_ui/CharacterHintsDisplayer.h"
 #include "game/game_ui/CharacterUI.h"
 #include "game/game_ui/GameplayHUDScreen.h"
+#include "game/game_ui/HealthUI.h"
+#include "game/game_ui/PlayerHintsDisplayer.h"
 #include "game/game_ui/PrivacyPolicyPopup.h"
 #include "game/player/PlayerRegistration.h"
 
@@ -13,15 +18,20 @@ namespace GameUI {
 void RegisterGameUI(dreeve::Registries& registries) {
   if (!registries.Begin("GameUI")) return;
   Player::RegisterPlayer(registries);
+  Buildings::RegisterBuildings(registries);
+  dreeve::RegisterFx(registries);
 
   dreeve::TypeRegistry& registry = registries.types;
-  // The overhead bar and hints are placed on characters now; their fields come with that code.
-  registry.RegisterComponent<CharacterUI>("CharacterUI");
+  HealthUI::RegisterContentTypes(registry);
+  CharacterHintsDisplayer::RegisterContentTypes(registry);
+  PlayerHintsDisplayer::RegisterContentTypes(registry);
+  CharacterUI::RegisterContentTypes(registry);
   GameplayHUDScreen::RegisterContentTypes(registry);
   PrivacyPolicyPopup::RegisterContentTypes(registry);
 
   dreeve::InjectionRegistry& injection = registries.Injection();
   injection.Method(&GameplayHUDScreen::Construct);
+  PlayerHintsDisplayer::RegisterInjection(injection);
 }
 
 }  // namespace GameUI
