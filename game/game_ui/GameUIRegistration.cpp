@@ -10,6 +10,8 @@
 #include "game/game_ui/GameplayHUDScreen.h"
 #include "game/game_ui/HealthUI.h"
 #include "game/game_ui/PlayerHintsDisplayer.h"
+#include "game/game_ui/PricePanelUI.h"
+#include "game/game_ui/PricePanelUIPulseAnimation.h"
 #include "game/game_ui/PrivacyPolicyPopup.h"
 #include "game/player/PlayerRegistration.h"
 
@@ -26,12 +28,15 @@ void RegisterGameUI(dreeve::Registries& registries) {
   CharacterHintsDisplayer::RegisterContentTypes(registry);
   PlayerHintsDisplayer::RegisterContentTypes(registry);
   CharacterUI::RegisterContentTypes(registry);
+  PricePanelUIPulseAnimation::RegisterContentTypes(registry);
+  PricePanelUI::RegisterContentTypes(registry);
   GameplayHUDScreen::RegisterContentTypes(registry);
   PrivacyPolicyPopup::RegisterContentTypes(registry);
 
   dreeve::InjectionRegistry& injection = registries.Injection();
   injection.Method(&GameplayHUDScreen::Construct);
   PlayerHintsDisplayer::RegisterInjection(injection);
+  PricePanelUI::RegisterInjection(injection);
 }
 
 }  // namespace GameUI
