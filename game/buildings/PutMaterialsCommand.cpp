@@ -14,7 +14,6 @@
 #include "engine/tasks/Scheduler.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/TransformTweens.h"
-#include "engine/tween/Tweens.h"
 #include "game/audio/Sounds.h"
 #include "game/buildings/EaseField.h"
 #include "game/foundation/components/TweenExtension.h"
@@ -73,6 +72,7 @@ void PutMaterialsCommand::RegisterInjection(dreeve::InjectionRegistry& injection
 PutMaterialsCommand::PutMaterialsCommand() {
   materialObjectAssetToDeviateJumpChannel.reserve(kChannelRoom);
   materialIdBuffer.reserve(kMaterialIdRoom);
+  materialAssetBuffer.reserve(kMaterialIdRoom);
 }
 
 void PutMaterialsCommand::Construct(Foundation::IInstancePoolService* pool, GameData::IAssetBalance* balance,
@@ -100,11 +100,14 @@ MaterialObjectAsset* PutMaterialsCommand::MaterialAsset(const std::string& id) {
 void PutMaterialsCommand::Execute(PutMaterialsData data) {
   materialIdBuffer.clear();
   if (data.storage == nullptr || backpackService == nullptr || assetBalance == nullptr) return;
+  materialAssetBuffer.clear();
   for (const GameData::MaterialStack& missing : data.storage->RemainingMaterials()) {
     if (!backpackService->IsMaterialsContains(GameData::MaterialStack(missing.MaterialId, PLACE_MATERIAL_AMOUNT)))
       continue;
-    if (MaterialAsset(missing.MaterialId) == nullptr) continue;
+    MaterialObjectAsset* material = MaterialAsset(missing.MaterialId);
+    if (material == nullptr) continue;
     materialIdBuffer.push_back(missing.MaterialId);
+    materialAssetBuffer.push_back(material);
   }
   if (materialIdBuffer.empty()) return;
 
@@ -112,8 +115,7 @@ void PutMaterialsCommand::Execute(PutMaterialsData data) {
   currentJumpDuration = initJumpDuration / std::max(1.f, data.currentAccelerations);
   if (audioService != nullptr) audioService->PlaySoundOneShot(std::string(Audio::Sounds::MATERIAL_OUT));
   const dreeve::Vector3 from = data.player != nullptr ? data.player->transform()->Position() : data.placeMaterialPoint;
-  for (const std::string& id : materialIdBuffer) {
-    MaterialObjectAsset* material = MaterialAsset(id);
+  for (MaterialObjectAsset* material : materialAssetBuffer) {
     const GameData::MaterialStack unit(material->Id(), PLACE_MATERIAL_AMOUNT);
     // Checked just before: the backpack's or the storage's handlers may have changed either.
     if (!backpackService->IsMaterialsContains(unit) || !StillMissing(*data.storage, unit.MaterialId)) continue;
@@ -175,9 +177,11 @@ dreeve::Task<> PutMaterialsCommand::Fly(dreeve::Ref<MaterialObjectAsset> materia
 
   dreeve::Transform* t = made->transform();
   t->SetPosition(from);
-  dreeve::Sequence flight = dreeve::Tweens::MakeSequence();
-  flight.Append(Foundation::TweenExtension::DODeviateJump(t, to, jumpPower, deviatePower, currentJumpDuration, false))
-      .Join(dreeve::DORotate(t, spin * static_cast<float>(turns), currentJumpDuration));
+  // The jump's own sequence carries the spin too: one sequence eased as a whole, without nesting
+  // it in another (a firing makes five of these, and each nesting costs a sequence of its own).
+  dreeve::Sequence flight =
+      Foundation::TweenExtension::DODeviateJump(t, to, jumpPower, deviatePower, currentJumpDuration, false);
+  flight.Join(dreeve::DORotate(t, spin * static_cast<float>(turns), currentJumpDuration));
   flight.SetLink(made).SetEase(jumpEase);
   co_await flight.ToTask();
   // Ended by its landing, or by the piece's death (the level went): only a live piece goes back.

@@ -110,6 +110,8 @@ class PutMaterialsCommand : public TolvarGames::Command::Assets::CommandWithPayl
   std::vector<std::pair<dreeve::ObjectId, int>> materialObjectAssetToDeviateJumpChannel;
   float currentJumpDuration = 0;
   std::vector<std::string> materialIdBuffer;
+  /// The assets of `materialIdBuffer`, found once per firing (valid within `Execute` only).
+  std::vector<TolvarGame::Balance::Halvern::MaterialObjectAsset*> materialAssetBuffer;
   Foundation::IInstancePoolService* gameObjectPoolService = nullptr;
   GameData::IAssetBalance* assetBalance = nullptr;
   Mining::IBackpackService* backpackService = nullptr;

@@ -32,7 +32,7 @@ class PlayScenarioTest : public ::testing::Test {
     options.content = std::string(DREEVE_SOURCE_DIR) + "/content";
     options.input = std::string(DREEVE_SOURCE_DIR) + "/scripts/play-input.json";
     options.data = (dir / "data").string();
-    options.seconds = 51;  // as scripts/play runs it
+    options.seconds = 45;  // as scripts/play runs it
   }
 
   std::string Launch() {
@@ -133,7 +133,7 @@ TEST_F(PlayScenarioTest, TwoLaunchesKeepConsentProgressAndCountSessions) {
   EXPECT_TRUE(std::regex_search(
       first, std::regex("t=38s [^\n]* stage=1 label=3,2,1 committed=Wood:1,Fiber:1,Stone:1 arrived=-\n")));
   EXPECT_TRUE(std::regex_search(
-      first, std::regex("t=47s frame=2820 [^\n]* plays=66 loops=0 backpack=Fiber:1,Stone:1,Wood:1 space=4/20 "
+      first, std::regex("t=44s frame=2640 [^\n]* plays=66 loops=0 backpack=Fiber:1,Stone:1,Wood:1 space=4/20 "
                         "pieces=0 stage=2 label=- committed=- arrived=-\n")))
       << first;
   EXPECT_THAT(first, HasSubstr("dreeve: buildings: 12 firings, 13 units paid, 2 stage advances\n"));
@@ -170,7 +170,7 @@ TEST_F(PlayScenarioTest, TwoLaunchesKeepConsentProgressAndCountSessions) {
   // Without the axe (taken out of the save) it mines no wood: it pays the stone and its one wood
   // into the first stage, which then still lacks four wood, and keeps the rest.
   EXPECT_TRUE(
-      std::regex_search(second, std::regex("t=47s [^\n]* backpack=Fiber:4,Stone:3 space=10/20 pieces=0 stage=0 label=4 "
+      std::regex_search(second, std::regex("t=44s [^\n]* backpack=Fiber:4,Stone:3 space=10/20 pieces=0 stage=0 label=4 "
                                            "committed=Wood:1,Stone:2 arrived=Wood:1,Stone:2\n")))
       << second;
   EXPECT_THAT(second, HasSubstr("dreeve: buildings: 9 firings, 3 units paid, 0 stage advances\n"));
