@@ -21,6 +21,7 @@
 #include "app/dreeve/InputRouting.h"
 #include "app/dreeve/InputScript.h"
 #include "app/dreeve/MiningStatus.h"
+#include "app/dreeve/UIStatus.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -181,7 +182,7 @@ int Run(const ProgramOptions& options, std::ostream& out, std::ostream& err) {
       out << "t=" << (frame + 1) / static_cast<std::int64_t>(kFrameRate) << "s frame=" << frame + 1
           << " scene=" << engine.ActiveScene().Name() << ReadGameStatus().Describe()
           << " components=" << engine.ComponentCount() << DescribeAudioStatus(engine) << DescribeMiningStatus()
-          << DescribeBuildingStatus(engine) << "\n";
+          << DescribeBuildingStatus(engine) << DescribeUIStatus(engine) << "\n";
     }
     if (options.realtime) {
       std::this_thread::sleep_until(wallStart + std::chrono::duration<double>((frame + 1) * dt));

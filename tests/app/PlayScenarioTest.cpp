@@ -123,20 +123,45 @@ TEST_F(PlayScenarioTest, TwoLaunchesKeepConsentProgressAndCountSessions) {
   // to the market, which asks nothing. The backpack drops by both prices.
   EXPECT_TRUE(std::regex_search(
       first, std::regex("t=34s [^\n]* backpack=Fiber:3,Stone:4,Wood:9 space=20/20 pieces=0 stage=0 label=5,2 "
-                        "committed=- arrived=-\n")))
+                        "committed=- arrived=- bar=[^\n]*\n")))
       << first;
   EXPECT_TRUE(std::regex_search(
-      first, std::regex("t=36s [^\n]* stage=0 label=3 committed=Wood:4,Stone:2 arrived=Wood:2,Stone:2\n")));
+      first, std::regex("t=36s [^\n]* stage=0 label=3 committed=Wood:4,Stone:2 arrived=Wood:2,Stone:2 bar=[^\n]*\n")));
   EXPECT_TRUE(std::regex_search(
       first, std::regex("t=37s [^\n]* backpack=Fiber:3,Stone:2,Wood:4 space=11/20 pieces=0 stage=1 label=3,2,1 "
-                        "committed=- arrived=-\n")));
+                        "committed=- arrived=- bar=[^\n]*\n")));
   EXPECT_TRUE(std::regex_search(
-      first, std::regex("t=38s [^\n]* stage=1 label=3,2,1 committed=Wood:1,Fiber:1,Stone:1 arrived=-\n")));
+      first, std::regex("t=38s [^\n]* stage=1 label=3,2,1 committed=Wood:1,Fiber:1,Stone:1 arrived=- bar=[^\n]*\n")));
   EXPECT_TRUE(std::regex_search(
       first, std::regex("t=44s frame=2640 [^\n]* plays=66 loops=0 backpack=Fiber:1,Stone:1,Wood:1 space=4/20 "
-                        "pieces=0 stage=2 label=- committed=- arrived=-\n")))
+                        "pieces=0 stage=2 label=- committed=- arrived=- bar=[^\n]*\n")))
       << first;
   EXPECT_THAT(first, HasSubstr("dreeve: buildings: 12 firings, 13 units paid, 2 stage advances\n"));
+
+  // The overhead UI and the camera: the player's bar stays hidden at full health (nothing hurts
+  // the player on this path); the camera follows the player from the first status line of
+  // gameplay, in the level as started and in the restarted one; the picked materials float hints
+  // (the displayer listens once, however often the level injects it) and after the restart, which
+  // picks nothing, none fly; the marker on the path north blinks once for the first pass, though
+  // the player stays in its sensor for several frames, and the restarted level's marker not at all.
+  EXPECT_TRUE(std::regex_search(first, std::regex("t=1s [^\n]* bar=- fill=- hints=0 camera=- blinks=0[ \n]"))) << first;
+  for (int t = 2; t <= 44; ++t)
+    EXPECT_TRUE(std::regex_search(
+        first, std::regex("t=" + std::to_string(t) + "s [^\n]* bar=off fill=1.00 hints=[0-9]+ camera=Player ")))
+        << "at " << t << " s";
+  EXPECT_TRUE(std::regex_search(first, std::regex("t=3s [^\n]* hints=0 camera=Player blinks=0[ \n]")));
+  EXPECT_TRUE(std::regex_search(first, std::regex("t=4s [^\n]* hints=0 camera=Player blinks=1[ \n]")));
+  EXPECT_TRUE(std::regex_search(first, std::regex("t=10s [^\n]* hints=[1-9][0-9]* camera=Player ")));
+  // The building's price panel shows what its storage lacks, with the materials' icons, counting
+  // down with the label as the pieces land; the market asks nothing and has no panel.
+  EXPECT_TRUE(std::regex_search(first, std::regex("t=2s [^\n]* panel=Wood:5,Stone:2[ \n]")));
+  EXPECT_TRUE(std::regex_search(first, std::regex("t=36s [^\n]* panel=Wood:3[ \n]")));
+  EXPECT_TRUE(std::regex_search(first, std::regex("t=37s [^\n]* panel=Wood:3,Fiber:2,Stone:1[ \n]")));
+  EXPECT_FALSE(std::regex_search(first, std::regex("t=44s [^\n]* panel=")));
+  for (int t = 34; t <= 44; ++t)
+    EXPECT_TRUE(
+        std::regex_search(first, std::regex("t=" + std::to_string(t) + "s [^\n]* hints=0 camera=Player blinks=0[ \n]")))
+        << "at " << t << " s";
 
   nlohmann::json save = ReadJson("MainSave.save");
   const int firstSessions = ReadJson("PlayerProfile.json")["SessionIndex"].get<int>();
@@ -165,13 +190,13 @@ TEST_F(PlayScenarioTest, TwoLaunchesKeepConsentProgressAndCountSessions) {
 
   // It starts with what was left, and the building at its first stage again, as built.
   EXPECT_TRUE(std::regex_search(second, std::regex("t=2s [^\n]* backpack=Fiber:1,Stone:1,Wood:1 space=4/20 pieces=0 "
-                                                   "stage=0 label=5,2 committed=- arrived=-\n")))
+                                                   "stage=0 label=5,2 committed=- arrived=- bar=[^\n]*\n")))
       << second;
   // Without the axe (taken out of the save) it mines no wood: it pays the stone and its one wood
   // into the first stage, which then still lacks four wood, and keeps the rest.
   EXPECT_TRUE(
       std::regex_search(second, std::regex("t=44s [^\n]* backpack=Fiber:4,Stone:3 space=10/20 pieces=0 stage=0 label=4 "
-                                           "committed=Wood:1,Stone:2 arrived=Wood:1,Stone:2\n")))
+                                           "committed=Wood:1,Stone:2 arrived=Wood:1,Stone:2 bar=[^\n]*\n")))
       << second;
   EXPECT_THAT(second, HasSubstr("dreeve: buildings: 9 firings, 3 units paid, 0 stage advances\n"));
   nlohmann::json resaved = ReadJson("MainSave.save");
