@@ -30,6 +30,10 @@ void PlayerCamera::Update() {
   if (!inited) Check();
 }
 
+void PlayerCamera::LateUpdate() {
+  if (!inited) Check();
+}
+
 void PlayerCamera::Check() {
   if (inited || charactersFactory == nullptr) return;
   Player::ICharacterBrain* player = charactersFactory->Player();

@@ -17,7 +17,8 @@ class ICharactersFactory;
 namespace GameUI {
 
 /// Binds the level's camera rig to the player once: at its injection when the player exists, or
-/// else in the first frame's update in which the characters factory has a player. A later change
+/// else in the first frame in which the characters factory has a player (checked at the update
+/// and again after it, so a player taken over during the frame's update is bound in that frame). A later change
 /// of player is not followed (a restart reloads the level, and with it a new `PlayerCamera`).
 class PlayerCamera : public dreeve::Component, public TolvarGames::Utils::IInjectable {
  public:
@@ -33,6 +34,7 @@ class PlayerCamera : public dreeve::Component, public TolvarGames::Utils::IInjec
 
  protected:
   void Update() override;
+  void LateUpdate() override;
 
  private:
   void Check();

@@ -19,7 +19,11 @@ void RotateToCameraBillboarded::LateUpdate() {
     camera = mainCamera.Get();
   }
   if (camera == nullptr) return;
-  transform()->SetRotation(camera->transform()->Rotation());
+  // Most frames neither the camera nor the character turns: writing the same rotation would still
+  // mark the whole UI subtree changed, which is most of what a crowd of billboards costs.
+  const dreeve::Quaternion facing = camera->transform()->Rotation();
+  dreeve::Transform* own = transform();
+  if (own->Rotation() != facing) own->SetRotation(facing);
 }
 
 }  // namespace GameUI

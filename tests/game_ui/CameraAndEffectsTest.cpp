@@ -123,7 +123,8 @@ TEST_F(CameraAndEffectsTest, ThePlayerCameraBindsOnceInTheFirstFrameWithAPlayer)
 // Billboards take the camera's world rotation after every update: the main camera's by default
 // (also once it is made later), a given camera's when set.
 TEST_F(CameraAndEffectsTest, BillboardsFaceTheCamera) {
-  dreeve::GameObject* label = dreeve::GameObject::Create("Label");
+  dreeve::GameObject* body = dreeve::GameObject::Create("Body");
+  dreeve::GameObject* label = dreeve::GameObject::Create("Label", body->transform());
   auto* billboard = label->AddComponent<RotateToCameraBillboarded>();
   Step(0.125f);
   EXPECT_EQ(label->transform()->Rotation(), dreeve::Quaternion(1, 0, 0, 0)) << "no camera: left alone";
@@ -131,6 +132,12 @@ TEST_F(CameraAndEffectsTest, BillboardsFaceTheCamera) {
   CameraFollow* rig = MakeRig();
   Step(0.125f);
   EXPECT_NEAR(dreeve::Math::ToEuler(label->transform()->Rotation()).x, 50.f, 1e-3f);
+
+  // The character turns under its label: the label still faces the camera.
+  body->transform()->SetRotation(dreeve::Math::Euler(0, 120, 0));
+  Step(0.125f);
+  EXPECT_NEAR(dreeve::Math::ToEuler(label->transform()->Rotation()).x, 50.f, 1e-3f);
+  EXPECT_NEAR(dreeve::Math::ToEuler(label->transform()->Rotation()).y, 0.f, 1e-3f);
 
   dreeve::GameObject* side = dreeve::GameObject::Create("Side");
   side->transform()->SetRotation(dreeve::Math::Euler(0, 90, 0));
