@@ -13,6 +13,7 @@
 #include "game/game_ui/HealthUI.h"
 #include "game/game_ui/MeshOutline.h"
 #include "game/game_ui/OutlineBlink.h"
+#include "game/game_ui/PanelUIShowAnimation.h"
 #include "game/game_ui/PlayOneShotParticle.h"
 #include "game/game_ui/PlayerCamera.h"
 #include "game/game_ui/PlayerHintsDisplayer.h"
@@ -37,6 +38,7 @@ void RegisterGameUI(dreeve::Registries& registries) {
   CharacterUI::RegisterContentTypes(registry);
   PricePanelUIPulseAnimation::RegisterContentTypes(registry);
   PricePanelUI::RegisterContentTypes(registry);
+  PanelUIShowAnimation::RegisterContentTypes(registry);
   CameraFollow::RegisterContentTypes(registry);
   PlayerCamera::RegisterContentTypes(registry);
   RotateToCameraBillboarded::RegisterContentTypes(registry);

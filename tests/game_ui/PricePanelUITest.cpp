@@ -25,6 +25,7 @@
 #include "game/game_data/BalanceAsset.h"
 #include "game/game_data/MaterialStackCollection.h"
 #include "game/game_ui/IconLoader.h"
+#include "game/game_ui/PanelUIShowAnimation.h"
 #include "game/game_ui/PricePanelUI.h"
 #include "game/game_ui/PricePanelUIPulseAnimation.h"
 #include "tests/support/EngineFixture.h"
@@ -278,6 +279,34 @@ TEST_F(PricePanelTest, ThePulseRestartsFromRest) {
   EXPECT_FALSE(player->IsPlaying());
   EXPECT_EQ(object->transform()->LocalScale(), dreeve::Vector3(1, 1, 1));
   EXPECT_EQ(player->PlayCount(), 3);
+}
+
+// A panel scales in to 1 and out to 0 over its duration and then calls back; a hide started while
+// the show runs wins, and the show's callback never comes.
+TEST_F(PricePanelTest, APanelScalesInAndOut) {
+  dreeve::GameObject* object = dreeve::GameObject::Create("Panel");
+  object->transform()->SetLocalScale(dreeve::Vector3(0.f));
+  auto* show = object->AddComponent<PanelUIShowAnimation>();
+  show->animationDuration = 0.25f;
+  int shown = 0, hidden = 0;
+  show->Show([&] { ++shown; });
+  Step(0.125f);
+  EXPECT_EQ(shown, 0);
+  Step(0.125f);
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(object->transform()->LocalScale(), dreeve::Vector3(1.f));
+
+  show->Hide([&] { ++hidden; });
+  Step(0.125f);
+  show->Show([&] { ++shown; });
+  show->Hide([&] { ++hidden; });
+  Step(0.125f, 3);
+  EXPECT_EQ(shown, 1) << "a show ended by a hide called back";
+  EXPECT_EQ(hidden, 1);
+  EXPECT_EQ(object->transform()->LocalScale(), dreeve::Vector3(0.f));
+  show->Show();  // no callback
+  Step(0.125f, 3);
+  EXPECT_EQ(object->transform()->LocalScale(), dreeve::Vector3(1.f));
 }
 
 }  // namespace
