@@ -9,6 +9,7 @@
 #include "game/game_ui/CameraFollow.h"
 #include "game/game_ui/CharacterHintsDisplayer.h"
 #include "game/game_ui/CharacterUI.h"
+#include "game/game_ui/ContentDisablerComponent.h"
 #include "game/game_ui/GameplayHUDScreen.h"
 #include "game/game_ui/HealthUI.h"
 #include "game/game_ui/MeshOutline.h"
@@ -39,6 +40,8 @@ void RegisterGameUI(dreeve::Registries& registries) {
   PricePanelUIPulseAnimation::RegisterContentTypes(registry);
   PricePanelUI::RegisterContentTypes(registry);
   PanelUIShowAnimation::RegisterContentTypes(registry);
+  ContentDisablerComponent::RegisterContentTypes(registry);
+  UIState::RegisterContentTypes(registry);
   CameraFollow::RegisterContentTypes(registry);
   PlayerCamera::RegisterContentTypes(registry);
   RotateToCameraBillboarded::RegisterContentTypes(registry);

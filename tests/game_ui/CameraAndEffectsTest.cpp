@@ -25,6 +25,7 @@
 #include "game/contracts/ICharactersFactory.h"
 #include "game/game_ui/AutoStopParticle.h"
 #include "game/game_ui/CameraFollow.h"
+#include "game/game_ui/ContentDisablerComponent.h"
 #include "game/game_ui/MeshOutline.h"
 #include "game/game_ui/OutlineBlink.h"
 #include "game/game_ui/PlayOneShotParticle.h"
@@ -296,6 +297,17 @@ TEST_F(CameraAndEffectsTest, AOneShotEffectIsReleasedAfterItsDelay) {
   Step(0.125f, 3);
   EXPECT_EQ(Catalog().InstanceCount(), 0u);
   EXPECT_EQ(oneShot->Spawned(), 2);
+}
+
+// Switched content authored off is switched on when its switch wakes (the switch is on in every
+// build).
+TEST_F(CameraAndEffectsTest, SwitchedContentIsOnOnceItsSwitchWakes) {
+  Entry("Switched", "template", R"({"name": "Switched", "components": [
+      {"type": "ContentDisablerComponent", "Content": {"ref": "Extra"}}],
+    "children": [{"name": "Extra", "active": false}]})");
+  Open();
+  dreeve::GameObject* made = Catalog().Instantiate("Switched");
+  EXPECT_TRUE(made->transform()->Find("Extra")->gameObject()->activeSelf());
 }
 
 }  // namespace
