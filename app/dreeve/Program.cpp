@@ -24,6 +24,7 @@
 #include "app/dreeve/MiningStatus.h"
 #include "app/dreeve/TileStatus.h"
 #include "app/dreeve/TreasureStatus.h"
+#include "app/dreeve/UIStatus.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -185,7 +186,7 @@ int Run(const ProgramOptions& options, std::ostream& out, std::ostream& err) {
           << " scene=" << engine.ActiveScene().Name() << ReadGameStatus().Describe()
           << " components=" << engine.ComponentCount() << DescribeAudioStatus(engine) << DescribeMiningStatus()
           << DescribeBuildingStatus(engine) << DescribeTreasureStatus() << DescribeCombatStatus()
-          << DescribeTileStatus(engine) << "\n";
+          << DescribeTileStatus(engine) << DescribeUIStatus(engine) << "\n";
     }
     if (options.realtime) {
       std::this_thread::sleep_until(wallStart + std::chrono::duration<double>((frame + 1) * dt));

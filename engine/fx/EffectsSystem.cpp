@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/fx/Camera.h"
+#include "engine/fx/FeedbackPlayer.h"
 #include "engine/fx/FxRegistration.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/fx/TimelinePlayer.h"
@@ -50,6 +51,13 @@ void EffectsSystem::Unregister(VirtualCamera* camera) {
   Remove(virtualCameras_, camera);
 }
 
+void EffectsSystem::Register(FeedbackPlayer* player) {
+  Add(feedbacks_, player);
+}
+void EffectsSystem::Unregister(FeedbackPlayer* player) {
+  Remove(feedbacks_, player);
+}
+
 void EffectsSystem::Update() {
   const float dt = Time::deltaTime();
   // Copies: a signal may enable, disable or destroy players and effects.
@@ -59,6 +67,9 @@ void EffectsSystem::Update() {
   const auto timelines = timelines_;
   for (const auto& ref : timelines)
     if (TimelinePlayer* p = ref.Get(); p != nullptr && p->isActiveAndEnabled()) p->Advance(dt);
+  const auto feedbacks = feedbacks_;
+  for (const auto& ref : feedbacks)
+    if (FeedbackPlayer* f = ref.Get(); f != nullptr && f->isActiveAndEnabled()) f->Advance(dt);
   // Cameras last, once everything that moves in the update phase has moved, so that components'
   // `LateUpdate` (billboards) sees this frame's camera.
   const auto virtualCameras = virtualCameras_;

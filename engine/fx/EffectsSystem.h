@@ -8,13 +8,15 @@
 namespace dreeve {
 
 class Camera;
+class FeedbackPlayer;
 class ParticleSystem;
 class TimelinePlayer;
 class VirtualCamera;
 
 /// The per-frame work of effects and presentation, in the effects slot of the update step (after
 /// the components' `Update` and the systems before it, navigation included):
-/// 1. particle clocks, then timeline players, each in the order they were enabled, on game time;
+/// 1. particle clocks, then timeline players, then feedback players, each in the order they were
+///    enabled, on game time;
 /// 2. virtual cameras move to their follow targets, then the main camera takes the pose of the live
 ///    virtual camera (highest priority; among equals the one enabled last), so that components'
 ///    `LateUpdate` sees this frame's camera.
@@ -34,6 +36,8 @@ class EffectsSystem final : public EngineSystem {
   void Unregister(Camera* camera);
   void Register(VirtualCamera* camera);
   void Unregister(VirtualCamera* camera);
+  void Register(FeedbackPlayer* player);
+  void Unregister(FeedbackPlayer* player);
 
   /// Enabled cameras in enable order (valid for the current call).
   std::vector<Camera*> Cameras() const;
@@ -45,6 +49,7 @@ class EffectsSystem final : public EngineSystem {
   std::vector<Ref<TimelinePlayer>> timelines_;
   std::vector<Ref<Camera>> cameras_;
   std::vector<Ref<VirtualCamera>> virtualCameras_;
+  std::vector<Ref<FeedbackPlayer>> feedbacks_;
 };
 
 }  // namespace dreeve

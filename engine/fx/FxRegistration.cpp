@@ -3,6 +3,7 @@
 #include "engine/content/Registries.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/fx/Camera.h"
+#include "engine/fx/FeedbackPlayer.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/fx/Renderer.h"
 #include "engine/fx/SpriteRenderer.h"
@@ -121,6 +122,7 @@ void RegisterFx(Registries& registries) {
   TimelinePlayer::RegisterContentTypes(registry);
   Camera::RegisterContentTypes(registry);
   VirtualCamera::RegisterContentTypes(registry);
+  FeedbackPlayer::RegisterContentTypes(registry);
 }
 
 }  // namespace dreeve

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <string>
+#include <utility>
+
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -14,6 +18,17 @@ class MaterialInfoUI : public dreeve::Component {
  public:
   dreeve::Ref<dreeve::Text> amount;
   dreeve::Ref<dreeve::Image> icon;
+
+  /// `sprite` may be null (no picture).
+  void SetIcon(dreeve::Sprite* sprite) {
+    if (dreeve::Image* image = icon.Get()) image->SetSprite(sprite);
+  }
+  void SetAmountValue(std::string value) {
+    if (dreeve::Text* text = amount.Get()) text->SetText(std::move(value));
+  }
+  void SetAmountColor(const dreeve::Color& color) {
+    if (dreeve::Text* text = amount.Get()) text->SetColor(color);
+  }
 };
 
 }  // namespace GameUI

@@ -108,9 +108,9 @@ TEST_F(PlayScenarioTest, TwoLaunchesKeepConsentProgressAndCountSessions) {
   EXPECT_THAT(first, HasSubstr("dreeve: sound TreasureDig: 10 plays in Sounds at -80 dB\n"));
   EXPECT_THAT(first, HasSubstr("dreeve: sound ChestOpen: 1 play in Sounds at -80 dB\n"));
   EXPECT_THAT(first, HasSubstr("dreeve: sound EnemyIdleLoop: 23 plays in Sounds at -80 dB\n"));
-  EXPECT_THAT(first, HasSubstr("dreeve: sounds: 198 plays, 7 loops held\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: sounds: 229 plays, 7 loops held\n"));
   EXPECT_THAT(first, HasSubstr("dreeve: mixer AudioMixer: Master 0 dB, Master/Music -80 dB, Master/Sounds -80 dB\n"));
-  EXPECT_THAT(first, HasSubstr("dreeve: audio source pool: 15 sources, 6 free\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: audio source pool: 15 sources, 5 free\n"));
 
   // The mining: the tree, the strong tree beside it (each swing touches it, for no damage), the
   // rock and the bush emptied, the regrown tree mined again until the backpack is full (three
@@ -125,12 +125,12 @@ TEST_F(PlayScenarioTest, TwoLaunchesKeepConsentProgressAndCountSessions) {
   EXPECT_TRUE(
       std::regex_search(first, std::regex("t=33s [^\n]* backpack=Fiber:3,Stone:4,Wood:9 space=20/20 pieces=4 ")));
   // The fight's level is gone with the restart: one enemy of the new level so far, no dead.
-  EXPECT_TRUE(std::regex_search(first, std::regex("t=40s frame=2400 [^\n]* plays=114 loops=1 "
+  EXPECT_TRUE(std::regex_search(first, std::regex("t=40s frame=2400 [^\n]* plays=142 loops=1 "
                                                   "backpack=Fiber:3,Stone:4,Wood:9 space=20/20 pieces=0 [^\n]* "
                                                   "enemies=1 dead=0 ")))
       << first;
   EXPECT_THAT(first,
-              HasSubstr("dreeve: mining: 38 hits (12 with zero damage), 44 units dropped, 31 picked, 0 expired\n"));
+              HasSubstr("dreeve: mining: 38 hits (12 with zero damage), 44 units dropped, 32 picked, 0 expired\n"));
   EXPECT_TRUE(
       std::regex_search(first, std::regex("dreeve: treasure: dug Treasure/ChestSite_1 \\(Chest\\), "
                                           "Treasure/MaterialsSite_1 \\(Materials\\); opened "
@@ -168,14 +168,14 @@ TEST_F(PlayScenarioTest, TwoLaunchesKeepConsentProgressAndCountSessions) {
   // clouds and sound play) and the player empties the tree with six hits before the script quits
   // (most of its units lie round it, beyond the pickup's reach) before the restart that goes on to
   // the treasure.
-  EXPECT_TRUE(std::regex_search(first, std::regex("t=2s [^\n]* tiles=26/19/4\n")));
+  EXPECT_TRUE(std::regex_search(first, std::regex("t=2s [^\n]* tiles=26/19/4 ")));
   EXPECT_TRUE(std::regex_search(
-      first, std::regex("t=47s frame=2820 [^\n]* plays=142 loops=4 backpack=Fiber:1,Stone:1 space=3/20 "
-                        "pieces=0 stage=2 label=- committed=- arrived=- chests=0 [^\n]* tiles=27/18/4\n")))
+      first, std::regex("t=47s frame=2820 [^\n]* plays=170 loops=4 backpack=Fiber:1,Stone:1 space=3/20 "
+                        "pieces=0 stage=2 label=- committed=- arrived=- chests=0 [^\n]* tiles=27/18/4 ")))
       << first;
   EXPECT_TRUE(std::regex_search(
-      first, std::regex("t=51s frame=3060 [^\n]* backpack=Fiber:1,Stone:1,Wood:2 space=5/20 pieces=3 stage=2 "
-                        "[^\n]* tiles=27/18/4\n")))
+      first, std::regex("t=51s frame=3060 [^\n]* backpack=Fiber:1,Stone:1,Wood:3 space=6/20 pieces=3 stage=2 "
+                        "[^\n]* tiles=27/18/4 ")))
       << first;
   EXPECT_THAT(first, HasSubstr("dreeve: tiles: 1 opened: Tile_4\n"));
   // Nothing saves a tile map: the level file holds the chest spawner's record alone, and no file
@@ -195,9 +195,37 @@ TEST_F(PlayScenarioTest, TwoLaunchesKeepConsentProgressAndCountSessions) {
   EXPECT_TRUE(std::regex_search(first, std::regex("t=56s [^\n]* stage=0 label=5,2 committed=- arrived=- chests=1 ")))
       << first;
   EXPECT_TRUE(std::regex_search(
-      first, std::regex("t=63s frame=3780 [^\n]* plays=194 loops=6 backpack=Coin:8,Fiber:3,Stone:1,Wood:2 space=7/20 "
-                        "pieces=5 stage=0 label=5,2 committed=- arrived=- chests=0 ")))
+      first, std::regex("t=63s frame=3780 [^\n]* plays=223 loops=6 backpack=Coin:8,Fiber:3,Stone:1,Wood:3 space=8/20 "
+                        "pieces=4 stage=0 label=5,2 committed=- arrived=- chests=0 ")))
       << first;
+
+  // The overhead UI and the camera: the player's bar stays hidden at full health while it mines,
+  // shows when the enemies hit it in the fight and is gone with the restart's fresh player; the
+  // camera follows the player from the first status line of gameplay, in every loaded level; the
+  // picked materials float hints (the displayer listens once, however often the level injects it)
+  // and after the restart, which picks nothing until the tile's tree, none fly; the marker on the
+  // path north blinks once for the first pass, though the player stays in its sensor for several
+  // frames, and the restarted level's marker not before the player passes it.
+  EXPECT_TRUE(std::regex_search(first, std::regex("t=1s [^\n]* bar=- fill=- hints=0 camera=- blinks=0[ \n]"))) << first;
+  for (int t = 2; t <= 34; ++t)
+    EXPECT_TRUE(std::regex_search(
+        first, std::regex("t=" + std::to_string(t) + "s [^\n]* bar=off fill=1.00 hints=[0-9]+ camera=Player ")))
+        << "at " << t << " s";
+  EXPECT_TRUE(std::regex_search(first, std::regex("t=3s [^\n]* hints=0 camera=Player blinks=0[ \n]")));
+  EXPECT_TRUE(std::regex_search(first, std::regex("t=4s [^\n]* hints=0 camera=Player blinks=1[ \n]")));
+  EXPECT_TRUE(std::regex_search(first, std::regex("t=10s [^\n]* hints=[1-9][0-9]* camera=Player ")));
+  EXPECT_TRUE(std::regex_search(first, std::regex("t=37s [^\n]* hp=88 [^\n]* bar=shown fill=0.88 ")));
+  for (int t = 40; t <= 46; ++t)
+    EXPECT_TRUE(std::regex_search(
+        first, std::regex("t=" + std::to_string(t) + "s [^\n]* bar=off fill=1.00 hints=0 camera=Player blinks=0[ \n]")))
+        << "at " << t << " s";
+  EXPECT_TRUE(std::regex_search(first, std::regex("t=47s [^\n]* hints=[1-9][0-9]* camera=Player blinks=0[ \n]")));
+  // The building's price panel shows what its storage lacks, with the materials' icons, counting
+  // down with the label as the pieces land; the market asks nothing and has no panel.
+  EXPECT_TRUE(std::regex_search(first, std::regex("t=2s [^\n]* panel=Wood:5,Stone:2[ \n]")));
+  EXPECT_TRUE(std::regex_search(first, std::regex("t=45s [^\n]* panel=Wood:3,Fiber:2,Stone:1[ \n]")));
+  EXPECT_TRUE(std::regex_search(first, std::regex("t=46s [^\n]* panel=Wood:1[ \n]")));
+  EXPECT_TRUE(std::regex_search(first, std::regex("t=47s [^\n]* stage=2 [^\n]* panel=-[ \n]")));
 
   nlohmann::json save = ReadJson("MainSave.save");
   const int firstSessions = ReadJson("PlayerProfile.json")["SessionIndex"].get<int>();
@@ -207,10 +235,10 @@ TEST_F(PlayScenarioTest, TwoLaunchesKeepConsentProgressAndCountSessions) {
   // What the building left of the mined materials is saved, with the chest's and the extra drops'
   // coins and what the Materials site gave; one tool fewer is what the second launch must hand
   // back too.
-  const nlohmann::json left = nlohmann::json::array({{{"MaterialId", "Coin"}, {"Amount", 9}},
+  const nlohmann::json left = nlohmann::json::array({{{"MaterialId", "Coin"}, {"Amount", 8}},
                                                      {{"MaterialId", "Fiber"}, {"Amount", 3}},
                                                      {{"MaterialId", "Stone"}, {"Amount", 3}},
-                                                     {{"MaterialId", "Wood"}, {"Amount", 2}}});
+                                                     {{"MaterialId", "Wood"}, {"Amount", 4}}});
   EXPECT_EQ(Record(save, "Backpack")["Content"], left);
   auto& tools = Record(save, "PlayerEquipment")["Tools"];
   ASSERT_GE(tools.size(), 2u);
@@ -227,17 +255,17 @@ TEST_F(PlayScenarioTest, TwoLaunchesKeepConsentProgressAndCountSessions) {
       << second;
 
   // It starts with what was left, and the building at its first stage again, as built.
-  EXPECT_TRUE(std::regex_search(second, std::regex("t=2s [^\n]* backpack=Coin:9,Fiber:3,Stone:3,Wood:2 space=11/20 "
+  EXPECT_TRUE(std::regex_search(second, std::regex("t=2s [^\n]* backpack=Coin:8,Fiber:3,Stone:3,Wood:4 space=13/20 "
                                                    "pieces=0 stage=0 label=5,2 committed=- arrived=- chests=0 ")))
       << second;
-  // Without the axe (taken out of the save) it mines no wood: it pays the stone and its two wood
-  // into the first stage, which then still lacks three wood, and keeps the rest; the tile south of
+  // Without the axe (taken out of the save) it mines no wood: it pays the stone and its four wood
+  // into the first stage, which then still lacks one wood, and keeps the rest; the tile south of
   // the house asks a wood the backpack no longer has, so it stays closed.
-  EXPECT_TRUE(std::regex_search(second, std::regex("t=47s [^\n]* backpack=Coin:9,Fiber:4,Stone:5 space=14/20 pieces=0 "
-                                                   "stage=0 label=3 committed=Wood:2,Stone:2 arrived=Wood:2,Stone:2 "
+  EXPECT_TRUE(std::regex_search(second, std::regex("t=47s [^\n]* backpack=Coin:8,Fiber:4,Stone:4 space=12/20 pieces=0 "
+                                                   "stage=0 label=1 committed=Wood:4,Stone:2 arrived=Wood:4,Stone:2 "
                                                    "chests=0 ")))
       << second;
-  EXPECT_THAT(second, HasSubstr("dreeve: buildings: 42 firings, 4 units paid, 0 stage advances\n"));
+  EXPECT_THAT(second, HasSubstr("dreeve: buildings: 42 firings, 6 units paid, 0 stage advances\n"));
   EXPECT_THAT(second, HasSubstr("dreeve: tiles: 0 opened\n"));
   // The sites and the chest are there again (their progress is the level's): more coins and fiber.
   EXPECT_TRUE(
@@ -245,10 +273,9 @@ TEST_F(PlayScenarioTest, TwoLaunchesKeepConsentProgressAndCountSessions) {
                                            "Treasure/MaterialsSite_1 \\(Materials\\); opened Chest_[0-9a-f-]+\n")))
       << second;
   nlohmann::json resaved = ReadJson("MainSave.save");
-  EXPECT_EQ(Record(resaved, "Backpack")["Content"], nlohmann::json::array({{{"MaterialId", "Coin"}, {"Amount", 18}},
-                                                                           {{"MaterialId", "Fiber"}, {"Amount", 7}},
-                                                                           {{"MaterialId", "Stone"}, {"Amount", 5}},
-                                                                           {{"MaterialId", "Wood"}, {"Amount", 1}}}));
+  EXPECT_EQ(Record(resaved, "Backpack")["Content"], nlohmann::json::array({{{"MaterialId", "Coin"}, {"Amount", 14}},
+                                                                           {{"MaterialId", "Fiber"}, {"Amount", 6}},
+                                                                           {{"MaterialId", "Stone"}, {"Amount", 4}}}));
   EXPECT_EQ(Record(resaved, "PlayerEquipment")["Tools"], keptTools);
   EXPECT_EQ(ReadJson("PlayerProfile.json")["SessionIndex"].get<int>(), 2 * firstSessions)
       << "the second launch counts the same sessions as the first, on top of them";
