@@ -22,6 +22,7 @@
 #include "game/mining/StartPlayerInteractCommand.h"
 #include "game/mining/UpgradeToolCommand.h"
 #include "tests/mining/MiningTestSupport.h"
+#include "tests/mining/SwingingBrain.h"
 
 namespace Mining::test {
 namespace {
@@ -42,41 +43,6 @@ class Candidate : public dreeve::Component, public IReqiuredToolInteractableObje
   int RequiredToolPower() const override { return power; }
   bool CanInteract() override { return canInteract; }
   void SetInteractionEnabled(bool) override {}
-};
-
-/// A character state that only answers whether an action may start.
-class ActionState final : public Player::ICharacterState {
- public:
-  bool canStart = true;
-  bool CanStartAction() override { return canStart; }
-  Player::ICharacterMovement* Movement() override { return nullptr; }
-  Player::ICharacterAnimator* Animator() override { return nullptr; }
-  dreeve::Transform* Transform() override { return nullptr; }
-  bool IsDead() override { return false; }
-  bool IsStunned() override { return false; }
-  void Initialize(std::shared_ptr<Player::IHealthBehaviour>) override {}
-  void StartMining(int) override {}
-  void ApplyDamage(int) override {}
-  void RestoreHp() override {}
-  void SetStun(float) override {}
-  void SetAttack(bool) override {}
-  std::shared_ptr<Player::IHealthBehaviour> HealthBehaviour() const override { return nullptr; }
-};
-
-/// The player's brain as the interact command drives it: it records the tools it is told to swing.
-class SwingingBrain : public dreeve::Component, public Player::IPlayerCharacterBrain {
- public:
-  ActionState state;
-  std::vector<std::string> swings;
-  Player::ICharacterState* State() override { return &state; }
-  dreeve::GameObject* SceneObject() override { return gameObject(); }
-  void SetBrainEnabled(bool) override {}
-  bool CanStartAttack() override { return false; }
-  void StartAttack() override {}
-  Combat::WeaponData* EquippedWeapon() override { return nullptr; }
-  void ChangeCurrentWeapon(Combat::WeaponData*, bool) override {}
-  void ChangeCurrentWeapon(Combat::WeaponData*) override {}
-  void StartMine(const TolvarGame::Balance::Halvern::ToolObjectAsset& tool) override { swings.push_back(tool.Id()); }
 };
 
 TEST(InteractableComparerTest, ComparesPrioritiesWithoutOverflowNullsFirst) {

@@ -17,10 +17,13 @@
 #include "game/mining/InteractionPriorityConstants.h"
 #include "game/mining/StartPlayerInteractCommand.h"
 #include "game/mining/TryToInteractObjectsPayload.h"
+#include "tests/mining/SwingingBrain.h"
 #include "tests/treasure/TreasureTestSupport.h"
 
 namespace Treasure::test {
 namespace {
+
+using Mining::test::SwingingBrain;
 
 using dreeve::Vector3;
 
@@ -52,40 +55,6 @@ class Tree : public dreeve::Component, public Mining::IReqiuredToolInteractableO
   int RequiredToolPower() const override { return 1; }
   bool CanInteract() override { return true; }
   void SetInteractionEnabled(bool) override {}
-};
-
-/// A character state that lets every action start.
-class ReadyState final : public Player::ICharacterState {
- public:
-  bool CanStartAction() override { return true; }
-  Player::ICharacterMovement* Movement() override { return nullptr; }
-  Player::ICharacterAnimator* Animator() override { return nullptr; }
-  dreeve::Transform* Transform() override { return nullptr; }
-  bool IsDead() override { return false; }
-  bool IsStunned() override { return false; }
-  void Initialize(std::shared_ptr<Player::IHealthBehaviour>) override {}
-  void StartMining(int) override {}
-  void ApplyDamage(int) override {}
-  void RestoreHp() override {}
-  void SetStun(float) override {}
-  void SetAttack(bool) override {}
-  std::shared_ptr<Player::IHealthBehaviour> HealthBehaviour() const override { return nullptr; }
-};
-
-/// The player's brain as the interact command drives it: it records the tools it swings.
-class SwingingBrain : public dreeve::Component, public Player::IPlayerCharacterBrain {
- public:
-  ReadyState state;
-  std::vector<std::string> swings;
-  Player::ICharacterState* State() override { return &state; }
-  dreeve::GameObject* SceneObject() override { return gameObject(); }
-  void SetBrainEnabled(bool) override {}
-  bool CanStartAttack() override { return false; }
-  void StartAttack() override {}
-  Combat::WeaponData* EquippedWeapon() override { return nullptr; }
-  void ChangeCurrentWeapon(Combat::WeaponData*, bool) override {}
-  void ChangeCurrentWeapon(Combat::WeaponData*) override {}
-  void StartMine(const TolvarGame::Balance::Halvern::ToolObjectAsset& tool) override { swings.push_back(tool.Id()); }
 };
 
 class DigSiteTest : public TreasureTest {
