@@ -97,6 +97,57 @@ TEST_F(FilesTest, AnInterruptedWriteLeavesTheOldFileWhole) {
   EXPECT_EQ(Read(save), "after restart");
 }
 
+// Each killed write leaves its temporary file; the cleaning of a start removes those and only
+// those: not a write still under way, not a link, a folder or a file that merely looks alike.
+TEST_F(FilesTest, TheCleaningOfAStartRemovesTheTemporaryFilesOfKilledWritesOnly) {
+  const fs::path save = folder / "MainSave.save";
+  ASSERT_TRUE(Files::WriteAllTextAtomic(save, "kept"));
+  Files::SetBeforeRenameHookForTests([](const fs::path&) { ::_exit(3); });
+  for (int kill = 0; kill < 3; ++kill)
+    EXPECT_EQ(InChild([&] { Files::WriteAllTextAtomic(kill == 2 ? folder / "Preferences.json" : save, "lost"); }), 3);
+  Files::SetBeforeRenameHookForTests({});
+  const std::vector<std::string> lookAlikes = {"notes.tmp",
+                                               "MainSave.save.0123.tmp",
+                                               "MainSave.save.0123456789ABCDEF.tmp",
+                                               "MainSave.save.0123456789abcdeg.tmp",
+                                               ".0123456789abcdef.tmp",
+                                               "MainSave.save.0123456789abcdef.tmp.save",
+                                               "MainSave.save_0123456789abcdef.tmp"};
+  for (const std::string& name : lookAlikes) std::ofstream(folder / name) << "someone's";
+  fs::create_directories(folder / "Level_A.save.0123456789abcdef.tmp");
+  fs::create_directories(folder / "sub");
+  std::ofstream(folder / "sub" / "MainSave.save.0123456789abcdef.tmp") << "deeper";
+  std::ofstream(folder / "sub" / "target") << "target";
+  fs::create_symlink(folder / "sub" / "target", folder / "Link.save.0123456789abcdef.tmp");
+  const std::regex leftover(R"((MainSave\.save|Preferences\.json)\.[0-9a-f]{16}\.tmp)");
+  std::vector<std::string> killed;
+  for (const std::string& name : Listing())
+    if (std::regex_match(name, leftover) && fs::is_regular_file(fs::symlink_status(folder / name)))
+      killed.push_back(name);
+  EXPECT_EQ(killed.size(), 3u);
+
+  // A write under way when the cleaning runs keeps its file and ends well.
+  std::size_t removedDuringTheWrite = 0;
+  Files::SetBeforeRenameHookForTests([&](const fs::path& temporary) {
+    removedDuringTheWrite = Files::RemoveStaleTemporaries(folder);
+    EXPECT_TRUE(fs::exists(temporary));
+  });
+  ASSERT_TRUE(Files::WriteAllTextAtomic(folder / "PlayerProfile.json", "profile"));
+  Files::SetBeforeRenameHookForTests({});
+  EXPECT_EQ(removedDuringTheWrite, 3u);
+  EXPECT_EQ(Files::RemoveStaleTemporaries(folder), 0u);
+
+  std::vector<std::string> expected = lookAlikes;
+  expected.insert(expected.end(), {"Level_A.save.0123456789abcdef.tmp", "Link.save.0123456789abcdef.tmp",
+                                   "MainSave.save", "PlayerProfile.json", "sub"});
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Listing(), expected);
+  EXPECT_EQ(Read(save), "kept");
+  EXPECT_EQ(Read(folder / "sub" / "target"), "target");
+  EXPECT_TRUE(fs::exists(folder / "sub" / "MainSave.save.0123456789abcdef.tmp"));
+  EXPECT_EQ(Files::RemoveStaleTemporaries(folder / "missing"), 0u);
+}
+
 TEST_F(FilesTest, ReadsUtf8AndStripsAByteOrderMark) {
   std::ofstream(folder / "bom.json") << "\xEF\xBB\xBF{\"a\": \"\xC3\xA9\"}";
   EXPECT_EQ(Read(folder / "bom.json"), "{\"a\": \"\xC3\xA9\"}");
