@@ -14,6 +14,7 @@
 #include "engine/core/Preferences.h"
 #include "engine/core/UtcClock.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/HostileFiles.h"
 
 namespace dreeve {
 namespace {
@@ -274,6 +275,76 @@ TEST_F(FilesTest, PreferencesThatCannotBeReadAreWarnedAboutAndReplaced) {
     Preferences::Reload();
     EXPECT_EQ(Preferences::GetInt("SoundEnable"), 1);
   }
+}
+
+// The table of bad input of the preferences file: each row is read, or warned about once (naming
+// the file), read as empty and replaced by a good file at the next change; none crashes, blocks,
+// or reads or writes outside the data folder. A folder in its place cannot be replaced: the
+// change stays in memory and the failed write is logged.
+TEST_F(FilesTest, EveryHostilePreferencesFileIsReadOrWarnedAboutAndReplaced) {
+  using test::HostileFile;
+  const fs::path data = folder / "data";
+  const fs::path file = data / Preferences::kFileName;
+  const std::string good = R"({"MusicEnable": {"int": 0}, "Volume": {"float": 0.5}})";
+  std::ofstream(folder / "elsewhere.json") << good;
+  enum class Outcome { Read, Replaced, InMemory };
+  struct Row {
+    HostileFile file;
+    Outcome outcome;
+  };
+  const auto text = [](const char* name, std::string body, Outcome outcome) {
+    return Row{HostileFile::Text(name, std::move(body)), outcome};
+  };
+  const std::vector<Row> rows = {
+      text("empty", "", Outcome::Replaced),
+      text("blank", " \n ", Outcome::Replaced),
+      text("truncated", HostileFile::Truncated(good), Outcome::Replaced),
+      text("not JSON", "MusicEnable = 0", Outcome::Replaced),
+      text("the wrong root kind", "[1, 2]", Outcome::Replaced),
+      text("null", "null", Outcome::Replaced),
+      text("a wrong kind of a field", R"({"MusicEnable": {"int": "zero"}})", Outcome::Replaced),
+      // A whole number the int cannot hold is of the right kind: it reads as absent.
+      text("a number beyond 32 bits", R"({"MusicEnable": {"int": 4294967296}, "Volume": {"float": 0.5}})",
+           Outcome::Read),
+      text("a number beyond a double", R"({"MusicEnable": {"int": 0}, "Volume": {"float": 1e400}})", Outcome::Replaced),
+      text("a NaN token", R"({"MusicEnable": {"int": 0}, "Volume": {"float": NaN}})", Outcome::Replaced),
+      text("an Infinity token", R"({"MusicEnable": {"int": 0}, "Volume": {"float": Infinity}})", Outcome::Replaced),
+      text("nested 100,000 deep", HostileFile::Nested(100000), Outcome::Replaced),
+      text("invalid UTF-8", "{\"Name\": {\"string\": \"\xFF\"}}", Outcome::Replaced),
+      text("a byte-order mark", HostileFile::WithByteOrderMark(good), Outcome::Read),
+      text("a key given twice", R"({"MusicEnable": {"int": 1}, "MusicEnable": {"int": 0}, "Volume": {"float": 0.5}})",
+           Outcome::Replaced),
+      text("an unknown kind", R"({"MusicEnable": {"bool": false}})", Outcome::Replaced),
+      {HostileFile::Huge(good), Outcome::Replaced},
+      {HostileFile::Fifo(), Outcome::Replaced},
+      {HostileFile::Device(), Outcome::Replaced},
+      {HostileFile::LinkTo(folder / "elsewhere.json"), Outcome::Replaced},
+      {HostileFile::Folder(), Outcome::InMemory},
+  };
+  engine->Info().persistentDataPath = data.string();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.file.name);
+    fs::remove_all(data);
+    fs::create_directories(data);
+    row.file.plant(file);
+    Preferences::Reload();
+    LogCapture log;
+    const bool read = row.outcome == Outcome::Read;
+    EXPECT_EQ(Preferences::GetInt("MusicEnable", 7), read && row.file.name != "a number beyond 32 bits" ? 0 : 7);
+    EXPECT_EQ(Preferences::GetFloat("Volume", 2.f), read ? 0.5f : 2.f);
+    EXPECT_EQ(log.Count(LogLevel::Warning, file.string()), read ? 0 : 1);
+    Preferences::SetInt("PrivacyPolicyAcepted", 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, "[Preferences] Cannot write"), row.outcome == Outcome::InMemory ? 1 : 0);
+    EXPECT_EQ(Preferences::GetInt("PrivacyPolicyAcepted"), 1) << "the change holds in memory";
+    Preferences::Reload();
+    if (row.outcome == Outcome::InMemory) {
+      EXPECT_TRUE(fs::is_directory(file));
+    } else {
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+      EXPECT_EQ(Preferences::GetInt("PrivacyPolicyAcepted"), 1) << "the file written is read back";
+    }
+  }
+  EXPECT_EQ(Read(folder / "elsewhere.json"), good) << "the file a link led to is untouched";
 }
 
 TEST_F(FilesTest, HandEditedNumbersThatDoNotFitReadAsAbsent) {
