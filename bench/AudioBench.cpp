@@ -14,6 +14,7 @@
 #include <new>
 #include <string>
 
+#include "bench/support/AllocationCount.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/ContentCatalog.h"
 #include "engine/core/Engine.h"
@@ -21,27 +22,6 @@
 #include "game/audio/AudioDatabase.h"
 #include "game/audio/AudioService.h"
 #include "game/audio/PreferencesAudioSettings.h"
-
-namespace {
-std::atomic<long long> allocations{0};
-}  // namespace
-
-// Every allocation of this program is counted; the benchmarks read the count around the plays.
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-// These are the program's own new and delete, over malloc and free: g++ cannot see that they pair.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace dreeve {
 namespace {
@@ -107,11 +87,11 @@ void BM_OneShotPlay(benchmark::State& state) {
   long long allocated = 0, plays = 0;
   double seconds = 0;
   for (auto _ : state) {
-    const long long before = allocations.load(std::memory_order_relaxed);
+    const long long before = dreeve::bench::AllocationCount();
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < kPlays; ++i) bench.service->PlaySoundOneShot(key);
     const auto end = std::chrono::steady_clock::now();
-    allocated += allocations.load(std::memory_order_relaxed) - before;
+    allocated += dreeve::bench::AllocationCount() - before;
     const double elapsed = std::chrono::duration<double>(end - start).count();
     state.SetIterationTime(elapsed);
     seconds += elapsed;
@@ -139,11 +119,11 @@ void BM_OneShotPlayWithCooldown(benchmark::State& state) {
   long long allocated = 0, plays = 0;
   double seconds = 0;
   for (auto _ : state) {
-    const long long before = allocations.load(std::memory_order_relaxed);
+    const long long before = dreeve::bench::AllocationCount();
     const auto start = std::chrono::steady_clock::now();
     bench.service->PlaySoundOneShot(key);
     const auto end = std::chrono::steady_clock::now();
-    allocated += allocations.load(std::memory_order_relaxed) - before;
+    allocated += dreeve::bench::AllocationCount() - before;
     const double elapsed = std::chrono::duration<double>(end - start).count();
     state.SetIterationTime(elapsed);
     seconds += elapsed;

@@ -9,46 +9,15 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "bench/support/SampleSaves.h"
 #include "game/save_load/SaveCodec.h"
-#include "game/save_load/records/ChestSpawnerData.h"
-#include "game/save_load/records/HalvernTileState.h"
-#include "game/save_load/records/TileMapState.h"
 
 namespace {
 
 using namespace SaveLoad;
-using TolvarGames::TileMapSystem::TileMapState;
-using TolvarGames::TileMapSystem::TileStateContainer;
 
 StateContainer LevelSave() {
-  const std::string scene = "TestScene_Creative";
-  StateContainer container;
-  std::vector<ChestData> chests;
-  chests.reserve(1000);
-  for (int i = 0; i < 1000; ++i) {
-    ChestData c;
-    c.PrefabKey = "Prefab_Chest";
-    if (i % 3 != 0) c.DropCollectionId = "Drop_" + std::to_string(i % 7);
-    c.Position = {i * 0.25f, 0.5f, -i * 1.75f};
-    c.Rotation = {0, static_cast<float>(i % 360), 0};
-    c.Id = "Chest_" + std::to_string(100000000 + i) + "-d9cb-469f-a165-70867728950e";
-    chests.push_back(std::move(c));
-  }
-  container.AddStateObject(std::make_shared<ChestSpawnerData>(scene, std::move(chests)));
-  auto map = std::make_shared<TileMapState>("TileMap_" + scene, scene);
-  for (int i = 0; i < 10000; ++i) {
-    auto tile = std::make_shared<TileStateContainer>("Tile_" + std::to_string(i));
-    auto state = std::make_shared<HalvernTileState>();
-    state->isOpen = i % 4 == 0;
-    if (!state->isOpen) {
-      state->materials->Add({"Wood", i % 17});
-      if (i % 2 == 0) state->materials->Add({"Stone", i % 5});
-    }
-    tile->AddState(state);
-    map->AddTileState(tile);
-  }
-  container.AddStateObject(map);
-  return container;
+  return dreeve::bench::LevelSaveContainer(10000, 1000);
 }
 
 const std::string& Text() {

@@ -13,11 +13,9 @@
 #include <new>
 #include <string>
 
+#include "bench/support/SampleSaves.h"
 #include "game/save_load/SaveCodec.h"
 #include "game/save_load/SaveDocument.h"
-#include "game/save_load/records/ChestSpawnerData.h"
-#include "game/save_load/records/HalvernTileState.h"
-#include "game/save_load/records/TileMapState.h"
 
 namespace {
 
@@ -81,38 +79,11 @@ void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
 namespace {
 
 using namespace SaveLoad;
-using TolvarGames::TileMapSystem::TileMapState;
-using TolvarGames::TileMapSystem::TileStateContainer;
 
 constexpr std::size_t kTargetBytes = 30u << 20;
 
 std::string LevelSave() {
-  const std::string scene = "TestScene_Creative";
-  StateContainer container;
-  std::vector<ChestData> chests;
-  for (int i = 0; i < 1000; ++i) {
-    ChestData c;
-    c.PrefabKey = "Prefab_Chest";
-    if (i % 3 != 0) c.DropCollectionId = "Drop_" + std::to_string(i % 7);
-    c.Position = {i * 0.25f, 0.5f, -i * 1.75f};
-    c.Id = "Chest_" + std::to_string(100000000 + i) + "-d9cb-469f-a165-70867728950e";
-    chests.push_back(std::move(c));
-  }
-  container.AddStateObject(std::make_shared<ChestSpawnerData>(scene, std::move(chests)));
-  auto map = std::make_shared<TileMapState>("TileMap_" + scene, scene);
-  for (int i = 0; i < 110000; ++i) {
-    auto tile = std::make_shared<TileStateContainer>("Tile_" + std::to_string(i));
-    auto state = std::make_shared<HalvernTileState>();
-    state->isOpen = i % 4 == 0;
-    if (!state->isOpen) {
-      state->materials->Add({"Wood", i % 17});
-      if (i % 2 == 0) state->materials->Add({"Stone", i % 5});
-    }
-    tile->AddState(state);
-    map->AddTileState(tile);
-  }
-  container.AddStateObject(map);
-  return SaveCodec().Write(container);
+  return SaveCodec().Write(dreeve::bench::LevelSaveContainer(110000, 1000));
 }
 
 // A member no record has, holding one long list of one-digit numbers: two bytes of text a value.

@@ -19,6 +19,7 @@
 #include "app/dreeve/GameStatus.h"
 #include "app/dreeve/InputRouting.h"
 #include "app/dreeve/InputScript.h"
+#include "app/dreeve/MiningStatus.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
 #include "engine/core/GameObject.h"
@@ -183,7 +184,7 @@ int Run(const ProgramOptions& options, std::ostream& out, std::ostream& err) {
     if ((frame + 1) % static_cast<std::int64_t>(kFrameRate) == 0) {
       out << "t=" << (frame + 1) / static_cast<std::int64_t>(kFrameRate) << "s frame=" << frame + 1
           << " scene=" << engine.ActiveScene().Name() << ReadGameStatus().Describe()
-          << " components=" << engine.ComponentCount() << DescribeAudioStatus(engine) << "\n";
+          << " components=" << engine.ComponentCount() << DescribeAudioStatus(engine) << DescribeMiningStatus() << "\n";
     }
     if (options.realtime) {
       std::this_thread::sleep_until(wallStart + std::chrono::duration<double>((frame + 1) * dt));
@@ -195,6 +196,7 @@ int Run(const ProgramOptions& options, std::ostream& out, std::ostream& err) {
   out << "dreeve: ran " << frame << " frames (" << static_cast<double>(frame) / kFrameRate << " simulated s) in "
       << static_cast<long long>(wallMs) << " ms" << (quit ? ", quit by script" : "") << "\n";
   WriteAudioSummary(engine, out);
+  WriteMiningSummary(out);
   if (startupLog != nullptr) out << "dreeve: the game did not reach gameplay in this run\n";
   for (const std::string& line : AnalyticsSummary()) out << line << "\n";
   return 0;

@@ -423,8 +423,11 @@ struct NavMeshSystem::Impl {
     const Transform& t = *ob.transform();
     const Vector3 centre = t.TransformPoint(ob.center());
     float pos[3];
+    // The tile cache marks only the shape itself, after the mesh was already shrunk by the agent
+    // radius at its edges; widening the shape by that radius keeps agents' bodies out of it too.
+    const float widen = std::max(settings.radius, 0.f);
     if (ob.shape() == NavMeshObstacleShape::Box) {
-      const Vector3 half = ob.size() * o.scale * 0.5f;
+      const Vector3 half = ob.size() * o.scale * 0.5f + Vector3(widen, 0.f, widen);
       const Vector3 f = Math::Rotate(o.rotation, Vector3(0, 0, 1));
       const float yaw = std::atan2(f.x, f.z);
       float ext[3];
@@ -432,7 +435,7 @@ struct NavMeshSystem::Impl {
       ToDt(half, ext);
       return dtStatusSucceed(tileCache->addBoxObstacle(pos, ext, yaw, &o.dt));
     }
-    const float radius = ob.radius() * std::max(o.scale.x, o.scale.z);
+    const float radius = ob.radius() * std::max(o.scale.x, o.scale.z) + widen;
     const float height = ob.height() * o.scale.y;
     ToDt(centre - Vector3(0, height * 0.5f, 0), pos);
     return dtStatusSucceed(tileCache->addObstacle(pos, radius, height, &o.dt));

@@ -10,8 +10,8 @@ class ICommandRunner;
 
 namespace Mining {
 
-/// The player's pickup of material pieces, as the brain sets it up. The pickup itself comes with
-/// the mining code.
+/// The player's pickup of material pieces, as the brain sets it up. Implemented by the mining's
+/// `GetMaterialsInteraction`.
 class IGetMaterialsInteraction {
  public:
   virtual ~IGetMaterialsInteraction() = default;

@@ -7,7 +7,7 @@ class IPlayerCharacterBrain;
 namespace Mining {
 
 /// The player's look for something to mine, as its brain calls it each frame it is not
-/// fighting. Found beside the brain; the search itself comes with the mining code.
+/// fighting. Found beside the brain; implemented by the mining's `PlayerInteractionComponent`.
 class IPlayerInteractionComponent {
  public:
   virtual ~IPlayerInteractionComponent() = default;

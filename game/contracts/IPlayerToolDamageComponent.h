@@ -5,7 +5,8 @@
 namespace Mining {
 
 /// The hit window of the player's mining tool, as the brain drives it: opened at the start of a
-/// swing with the swung tool. The hits themselves come with the mining code.
+/// swing with the swung tool. Implemented by the mining's `PlayerToolDamageComponent`, which turns
+/// the tool's touches into hits.
 class IPlayerToolDamageComponent {
  public:
   virtual ~IPlayerToolDamageComponent() = default;

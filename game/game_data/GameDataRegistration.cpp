@@ -99,7 +99,8 @@ void RegisterGameData(dreeve::Registries& registries) {
       .Field("AnimationId", &H::ToolObjectAsset::AnimationId)
       .Field("ToolModel", &H::ToolObjectAsset::ToolModel);
 
-  RecordType<H::ResourceObject>(registry, "ResourceObject")
+  // Named with its namespace: the scene component of mining takes the simple name.
+  RecordType<H::ResourceObject>(registry, "TolvarGame.Balance.Halvern.ResourceObject")
       .Field("RequiredToolType", &H::ResourceObject::RequiredToolType)
       .Field("RequiredToolPower", &H::ResourceObject::RequiredToolPower)
       .Field("Material", &H::ResourceObject::Material)

@@ -36,6 +36,8 @@
 #include "game/game_flow/TimelineService.h"
 #include "game/game_ui/DreeveUIFactory.h"
 #include "game/mining/BackpackService.h"
+#include "game/mining/MaterialFactory.h"
+#include "game/mining/MiningStatistics.h"
 #include "game/player/EquipmentService.h"
 #include "game/player/InputService.h"
 #include "game/player/VirtualJoystick.h"
@@ -85,6 +87,13 @@ void GlobalDIContainer::RegisterAssetsProvidersAndFactories(ContainerBuilder& bu
   builder.Register<GameUI::DreeveUIFactory, IObjectResolver&, Player::VirtualJoystick&>().As<Foundation::IUIFactory>();
   builder.Register<Foundation::AssetProviderService, IObjectResolver&>().As<Foundation::IAssetProvider>();
   builder.Register<CharactersFactory, IObjectResolver&, Foundation::IAssetProvider&>().As<ICharactersFactory>();
+  // The trailing statistics are not the factory's own: they count the run's mining for the
+  // program's summary (registered below, beside it).
+  builder
+      .Register<Mining::MaterialFactory, Foundation::IInstancePoolService&, GameData::IAssetBalance&,
+                TolvarGames::Command::Interfaces::ICommandRunner&, ICharactersFactory&, Mining::MiningStatistics*>()
+      .As<Mining::IMaterialsFactory>();
+  builder.Register<Mining::MiningStatistics>();
   builder.Register<TimelineService, Foundation::IAssetProvider&>().As<ITimelineService>();
 }
 

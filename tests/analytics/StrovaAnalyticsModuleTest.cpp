@@ -288,8 +288,10 @@ TEST_F(HttpModuleTest, PostsWithoutAnAnswerAreLoggedOnceWithTheTransportErrorAnd
   dreeve::test::SilentPort silent;
   struct Case {
     std::string name, url, error;
+    bool outForAWhile;  // a refused post may fail before the first frame; a silent one waits out its timeout
   };
-  const Case cases[] = {{"refused", refused.BaseUrl(), "connect"}, {"never answers", silent.BaseUrl(), "timed out"}};
+  const Case cases[] = {{"refused", refused.BaseUrl(), "connect", false},
+                        {"never answers", silent.BaseUrl(), "timed out", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     dreeve::LogCapture log;
@@ -314,7 +316,9 @@ TEST_F(HttpModuleTest, PostsWithoutAnAnswerAreLoggedOnceWithTheTransportErrorAnd
           return Http().PostCounts().failed == 3;
         },
         3s));
-    EXPECT_GT(frames, 1);
+    if (c.outForAWhile) {
+      EXPECT_GT(frames, 1);
+    }
     EXPECT_LT(std::chrono::steady_clock::now() - start, 2s) << "each post ends within its timeout";
     EXPECT_EQ(log.Count(LogLevel::Error, "[StrovaAnalytics]: Sending event failed: "), 3);
     EXPECT_EQ(log.Count(LogLevel::Error, c.error), 3);

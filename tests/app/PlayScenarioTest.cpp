@@ -1,9 +1,11 @@
 // The scenario of scripts/play, twice on one data folder: the first launch goes through consent
-// to gameplay, walks and quits; the second finds the consent given and the progress saved.
+// to gameplay, mines a tree, a rock and a bush into the backpack, restarts and quits; the second
+// finds the consent given and the progress saved, the mined materials included.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -28,7 +30,7 @@ class PlayScenarioTest : public ::testing::Test {
     options.content = std::string(DREEVE_SOURCE_DIR) + "/content";
     options.input = std::string(DREEVE_SOURCE_DIR) + "/scripts/play-input.json";
     options.data = (dir / "data").string();
-    options.seconds = 30;  // as scripts/play runs it
+    options.seconds = 45;  // as scripts/play runs it
   }
 
   std::string Launch() {
@@ -84,24 +86,47 @@ TEST_F(PlayScenarioTest, TwoLaunchesKeepConsentProgressAndCountSessions) {
                                "answered=none failed=0\n"));
   const auto walked = PlayerPositions(first);
   ASSERT_GE(walked.size(), 3u);
-  EXPECT_NE(walked.front(), walked.back()) << "the joystick did not move the player";
+  // The restart puts the player back where it started, so somewhere in between it stood elsewhere.
+  EXPECT_NE(std::count(walked.begin(), walked.end(), walked.front()), static_cast<std::ptrdiff_t>(walked.size()))
+      << "the joystick did not move the player";
   // Silent by default, and every play recorded: the level's start sound at both loads (the start
-  // and the restart) and the three scripted clicks, all in "Sounds" at -80 dB.
+  // and the restart), the three scripted clicks, the hits on the resources and the pickups, all in
+  // "Sounds" at -80 dB.
   EXPECT_THAT(first, HasSubstr("dreeve: sound LevelStart: 2 plays in Sounds at -80 dB\n"));
   EXPECT_THAT(first, HasSubstr("dreeve: sound ButtonClick: 3 plays in Sounds at -80 dB\n"));
-  EXPECT_THAT(first, HasSubstr("dreeve: sounds: 5 plays, 0 loops held\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: sound TreeHit: 24 plays in Sounds at -80 dB\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: sound RockHit: 5 plays in Sounds at -80 dB\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: sound BushHit: 3 plays in Sounds at -80 dB\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: sound CollectMaterialsContainer: 13 plays in Sounds at -80 dB\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: sounds: 50 plays, 0 loops held\n"));
   EXPECT_THAT(first, HasSubstr("dreeve: mixer AudioMixer: Master 0 dB, Master/Music -80 dB, Master/Sounds -80 dB\n"));
-  EXPECT_THAT(first, HasSubstr("dreeve: audio source pool: 3 sources, 2 free\n"));
-  EXPECT_TRUE(std::regex_search(first, std::regex("t=25s frame=1500 [^\n]* components=[0-9]+ plays=5 loops=0\n")))
+  EXPECT_THAT(first, HasSubstr("dreeve: audio source pool: 6 sources, 5 free\n"));
+
+  // The mining: the tree, the strong tree beside it (each swing touches it, for no damage), the
+  // rock and the bush emptied, the regrown tree mined again until the backpack is full (three
+  // pieces stay on the ground), and the restart clicked while a piece of the rock jumps.
+  EXPECT_TRUE(std::regex_search(first, std::regex("t=2s [^\n]* backpack=- space=0/20 pieces=0\n"))) << first;
+  EXPECT_TRUE(std::regex_search(first, std::regex("t=10s [^\n]* backpack=Wood:6 space=6/20 pieces=[0-9]+\n")));
+  EXPECT_TRUE(std::regex_search(first, std::regex("t=25s [^\n]* backpack=Fiber:3,Stone:4,Wood:6 space=17/20 ")));
+  EXPECT_TRUE(std::regex_search(
+      first, std::regex("t=30s [^\n]* plays=[0-9]+ loops=0 backpack=Fiber:3,Stone:4,Wood:9 space=20/20 pieces=3\n")));
+  EXPECT_TRUE(std::regex_search(
+      first,
+      std::regex("t=41s frame=2460 [^\n]* plays=50 loops=0 backpack=Fiber:3,Stone:4,Wood:9 space=20/20 pieces=0\n")))
       << first;
+  EXPECT_THAT(first,
+              HasSubstr("dreeve: mining: 32 hits (12 with zero damage), 20 units dropped, 16 picked, 0 expired\n"));
 
   nlohmann::json save = ReadJson("MainSave.save");
   const int firstSessions = ReadJson("PlayerProfile.json")["SessionIndex"].get<int>();
   // Two per run, as the README says: one at the start, one when the script gives the focus back.
   EXPECT_EQ(firstSessions, 2);
 
-  // Progress the second launch must hand back: a backpack content and one tool fewer.
-  Record(save, "Backpack")["Content"] = nlohmann::json::array({{{"MaterialId", "Wood"}, {"Amount", 4}}});
+  // The mined materials are saved; one tool fewer is what the second launch must hand back too.
+  const nlohmann::json mined = nlohmann::json::array({{{"MaterialId", "Fiber"}, {"Amount", 3}},
+                                                      {{"MaterialId", "Stone"}, {"Amount", 4}},
+                                                      {{"MaterialId", "Wood"}, {"Amount", 9}}});
+  EXPECT_EQ(Record(save, "Backpack")["Content"], mined);
   auto& tools = Record(save, "PlayerEquipment")["Tools"];
   ASSERT_GE(tools.size(), 2u);
   tools.erase(tools.begin());
@@ -116,8 +141,12 @@ TEST_F(PlayScenarioTest, TwoLaunchesKeepConsentProgressAndCountSessions) {
       std::regex_search(second, std::regex("input: click [^\\n]*PrivacyPolicyPopup[^\\n]*: no object at that path")))
       << second;
 
+  // It starts with the mined materials; the backpack is full, so they are all it ends with.
+  EXPECT_TRUE(std::regex_search(second, std::regex("t=2s [^\n]* backpack=Fiber:3,Stone:4,Wood:9 space=20/20 ")))
+      << second;
+  EXPECT_THAT(second, HasSubstr(" 0 picked, "));
   nlohmann::json resaved = ReadJson("MainSave.save");
-  EXPECT_EQ(Record(resaved, "Backpack")["Content"], nlohmann::json::array({{{"MaterialId", "Wood"}, {"Amount", 4}}}));
+  EXPECT_EQ(Record(resaved, "Backpack")["Content"], mined);
   EXPECT_EQ(Record(resaved, "PlayerEquipment")["Tools"], keptTools);
   EXPECT_EQ(ReadJson("PlayerProfile.json")["SessionIndex"].get<int>(), 2 * firstSessions)
       << "the second launch counts the same sessions as the first, on top of them";

@@ -22,6 +22,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
@@ -29,13 +30,16 @@
 #include "game/audio/AudioMixerProvider.h"
 #include "game/audio/SoundContainer.h"
 #include "game/audio/Sounds.h"
+#include "game/foundation/components/LifetimeObject.h"
 #include "game/foundation/ui/ClickButtonCommandTrigger.h"
 #include "game/foundation/ui/UISounds.h"
 #include "game/game_data/BalanceDataAsset.h"
 #include "game/game_data/ConstantObject.h"
 #include "game/game_data/MaterialObject.h"
+#include "game/game_data/ResourceObject.h"
 #include "game/game_data/ToolObject.h"
 #include "game/game_data/validation/BalanceContentValidator.h"
+#include "game/mining/MaterialInteractionObject.h"
 #include "game/player/PlayerCharacterBrain.h"
 #include "game/save_load/AutoSaveService.h"
 #include "tests/support/EngineFixture.h"
@@ -180,11 +184,56 @@ TEST_F(BundledGameContentTest, TheBalancePassesValidationWithOneStartingToolPerT
   EXPECT_EQ(ids.count(H::MaterialObject::COIN_ID), 1u);
 }
 
-TEST_F(BundledGameContentTest, TheCommandLabelLoadsEmpty) {
+// The command assets of the mining, one of each class (a second asset of a class would be ignored).
+TEST_F(BundledGameContentTest, TheCommandLabelLoadsOneAssetPerMiningCommand) {
   auto op = catalog->LoadAssetsAsync("Command");
   const auto assets = op.WaitForCompletion();
   EXPECT_EQ(op.OperationException(), nullptr);
-  EXPECT_TRUE(assets.empty());
+  std::multiset<std::string> types;
+  for (const Asset* asset : assets) types.insert(asset->TypeName());
+  EXPECT_EQ(types, (std::multiset<std::string>{"PickupMaterialsCommand", "SpawnDropLootCommand",
+                                               "SpawnDropLootOppositePlayerCommand", "SpawnMaterialCommand",
+                                               "SpawnMaterialOppositePlayerCommand", "UpgradeToolCommand"}));
+}
+
+// Every resource can be mined with a starting tool and drops pieces that lie, expire and are
+// collected: its material's collectable template carries a piece with its collider and view, and a
+// lifetime; its hit sound is a container with clips.
+TEST_F(BundledGameContentTest, EveryResourceIsMinableWithAStartingToolAndDropsCollectablePieces) {
+  auto op = catalog->LoadAssetsAsync<GameData::BalanceDataAsset>("Balance");
+  const auto assets = op.WaitForCompletion();
+  ASSERT_EQ(op.OperationException(), nullptr);
+  std::map<H::ToolType, int> startingPower;
+  std::vector<const H::ResourceObjectAsset*> resources;
+  for (GameData::BalanceDataAsset* a : assets) {
+    if (const auto* tool = dynamic_cast<const H::ToolObjectAsset*>(a); tool && tool->RecordRef().IsAvailableFromStart())
+      startingPower[tool->RecordRef().Type] = tool->RecordRef().Power;
+    if (const auto* resource = dynamic_cast<const H::ResourceObjectAsset*>(a)) resources.push_back(resource);
+  }
+  ASSERT_GE(resources.size(), 4u);
+  GameObject* holder = Holder("pieces");
+  bool beyondTheStartingTools = false;
+  for (const H::ResourceObjectAsset* resource : resources) {
+    const H::ResourceObject& record = resource->RecordRef();
+    SCOPED_TRACE(record.Id());
+    EXPECT_GT(record.MaterialCount, 0);
+    ASSERT_EQ(startingPower.count(record.RequiredToolType), 1u);
+    beyondTheStartingTools =
+        beyondTheStartingTools || record.RequiredToolPower > startingPower[record.RequiredToolType];
+    ASSERT_NE(record.Material.Get(), nullptr);
+    GameObject* piece = catalog->Instantiate(record.Material->InteractablePrefabKey(), holder->transform());
+    const auto* interaction = piece->GetComponent<Mining::MaterialInteractionObject>();
+    ASSERT_NE(interaction, nullptr);
+    EXPECT_NE(interaction->targetCollider.Get(), nullptr);
+    EXPECT_NE(interaction->view.Get(), nullptr);
+    EXPECT_NE(piece->GetComponent<Foundation::LifetimeObject>(), nullptr);
+    EXPECT_EQ(piece->Layer(), LayerMask::NameToLayer("Material"));
+    auto* sound = catalog->LoadAsset<Audio::SoundContainer>(resource->sound.key);
+    EXPECT_FALSE(sound->AudioClips().empty());
+    catalog->Release(sound);
+  }
+  EXPECT_TRUE(beyondTheStartingTools) << "one resource needs a stronger tool than the starting one";
+  DestroyImmediate(holder);
 }
 
 // The paths an input script clicks, below the UI root the views are parented to.

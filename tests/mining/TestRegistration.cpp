@@ -3,9 +3,10 @@
 #include "engine/content/Registries.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/di/InjectionRegistry.h"
-#include "game/mining/MiningRegistration.h"
+#include "game/game_flow/GameFlowRegistration.h"
 
+// The game's registration: the mining tests also run the bundled game.
 void dreeve::test::RegisterForTests() {
   dreeve::Registries registries(dreeve::TypeRegistry::Global(), &dreeve::InjectionRegistry::Global());
-  Mining::RegisterMining(registries);
+  GameFlow::RegisterGameFlow(registries);
 }

@@ -281,6 +281,44 @@ TEST_F(NavTest, CarvingFollowsAMovedObstacleByTheEndOfTheFrame) {
   EXPECT_TRUE(NavMesh::SamplePosition(Vector3(5, 0, 0), hit, 0.3f));
 }
 
+// A carved shape keeps the agents' bodies out, not only their centres: the cut is the shape
+// widened by the agent radius (0.5 here), for capsules and boxes alike. An agent walking at it
+// sent to the shape's centre stops about a radius short of it.
+TEST_F(NavTest, CarvingWidensTheShapeByTheAgentRadius) {
+  Ground(Vector3(20, 1, 20));
+  GameObject* post = GameObject::Create("Post");
+  post->transform()->SetPosition(Vector3(-4, 0, 0));
+  auto* capsule = post->AddComponent<NavMeshObstacle>();
+  capsule->SetShape(NavMeshObstacleShape::Capsule);
+  capsule->SetRadius(0.5f);
+  capsule->SetCarving(true);
+  GameObject* crate = GameObject::Create("Crate");
+  crate->transform()->SetPosition(Vector3(4, 0, 0));
+  auto* box = crate->AddComponent<NavMeshObstacle>();
+  box->SetSize(Vector3(1, 2, 1));
+  box->SetCarving(true);
+  Step(kFrame);
+
+  const auto level = [](Vector3 v) { return Vector3(v.x, 0, v.z); };
+  NavMeshHit hit;
+  for (const Vector3 centre : {Vector3(-4, 0, 0), Vector3(4, 0, 0)}) {
+    SCOPED_TRACE(centre.x);
+    for (const Vector3 offset : {Vector3(0.3f, 0, 0), Vector3(0.8f, 0, 0), Vector3(0, 0, -0.8f)}) {
+      ASSERT_TRUE(NavMesh::SamplePosition(centre + offset, hit, NavMesh::kUnlimited));
+      EXPECT_GE(Math::Distance(level(hit.position), centre), 0.9f) << "the nearest point lies outside the widening";
+    }
+    ASSERT_TRUE(NavMesh::SamplePosition(centre + Vector3(1.6f, 0, 0), hit, NavMesh::kUnlimited));
+    EXPECT_LT(Math::Distance(level(hit.position), centre + Vector3(1.6f, 0, 0)), 0.15f)
+        << "beyond it the mesh is whole";
+  }
+
+  NavMeshAgent* walker = Agent(Vector3(0, 0, 0));
+  ASSERT_TRUE(walker->SetDestination(Vector3(-4, 0, 0)));  // the post's centre: snapped to the cut's edge
+  Step(kFrame, 40);
+  EXPECT_GE(Math::Distance(level(walker->transform()->Position()), Vector3(-4, 0, 0)), 0.9f)
+      << "it stops short of the post";
+}
+
 TEST_F(NavTest, CarvedBoxTurnsWithItsObject) {
   Ground(Vector3(20, 1, 20));
   GameObject* wall = GameObject::Create("Wall");
