@@ -97,7 +97,8 @@ TEST_F(PlayerProfileTest, StoredTextIsTakenAsItReadsOrReplacedWhenItGivesNoRecor
 
 // The table of bad input of a profile file: each row is taken as it reads, or replaced by a new
 // profile with one warning naming the file (its user id is lost, and the warning says so); none
-// crashes, blocks, or reads or writes outside the data folder.
+// crashes, blocks, or reads or writes outside the data folder. A folder in its place cannot be
+// replaced: the new profile lives in memory and the failed save is one error.
 TEST_F(PlayerProfileTest, EveryHostileProfileFileIsTakenOrReplacedWithOneWarning) {
   using dreeve::test::HostileFile;
   const dreeve::test::TempFolder outside("dreeve-profile-outside");
@@ -108,6 +109,7 @@ TEST_F(PlayerProfileTest, EveryHostileProfileFileIsTakenOrReplacedWithOneWarning
   struct Row {
     HostileFile file;
     bool replaced;
+    bool saved = true;
   };
   const auto text = [](const char* name, std::string body, bool replaced) {
     return Row{HostileFile::Text(name, std::move(body)), replaced};
@@ -135,6 +137,7 @@ TEST_F(PlayerProfileTest, EveryHostileProfileFileIsTakenOrReplacedWithOneWarning
       {HostileFile::Fifo(), true},
       {HostileFile::Device(), true},
       {HostileFile::LinkTo(outside / "PlayerProfile.json"), true},
+      {HostileFile::Folder(), true, false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.file.name);
@@ -146,8 +149,11 @@ TEST_F(PlayerProfileTest, EveryHostileProfileFileIsTakenOrReplacedWithOneWarning
     EXPECT_EQ(provider.calls, row.replaced ? 1 : 0);
     EXPECT_EQ(profile.UserId(), row.replaced ? "new-1" : "old");
     EXPECT_EQ(logs.Count(dreeve::LogLevel::Warning, ProfileFile().string()), row.replaced ? 1 : 0);
-    EXPECT_EQ(logs.Count(dreeve::LogLevel::Error), 0);
-    if (row.replaced) {
+    EXPECT_EQ(logs.Count(dreeve::LogLevel::Error), row.saved ? 0 : 1);
+    EXPECT_EQ(logs.Count(dreeve::LogLevel::Error, "Cannot save the player profile"), row.saved ? 0 : 1);
+    if (!row.saved) {
+      EXPECT_TRUE(std::filesystem::is_directory(ProfileFile()));
+    } else if (row.replaced) {
       EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(ProfileFile())));
       EXPECT_EQ(Read(ProfileFile()), fresh);
     }
