@@ -16,6 +16,7 @@
 #include "app/dreeve/AnalyticsSummary.h"
 #include "app/dreeve/AudioStatus.h"
 #include "app/dreeve/Boot.h"
+#include "app/dreeve/BuildingStatus.h"
 #include "app/dreeve/GameStatus.h"
 #include "app/dreeve/InputRouting.h"
 #include "app/dreeve/InputScript.h"
@@ -184,7 +185,8 @@ int Run(const ProgramOptions& options, std::ostream& out, std::ostream& err) {
     if ((frame + 1) % static_cast<std::int64_t>(kFrameRate) == 0) {
       out << "t=" << (frame + 1) / static_cast<std::int64_t>(kFrameRate) << "s frame=" << frame + 1
           << " scene=" << engine.ActiveScene().Name() << ReadGameStatus().Describe()
-          << " components=" << engine.ComponentCount() << DescribeAudioStatus(engine) << DescribeMiningStatus() << "\n";
+          << " components=" << engine.ComponentCount() << DescribeAudioStatus(engine) << DescribeMiningStatus()
+          << DescribeBuildingStatus(engine) << "\n";
     }
     if (options.realtime) {
       std::this_thread::sleep_until(wallStart + std::chrono::duration<double>((frame + 1) * dt));
@@ -197,6 +199,7 @@ int Run(const ProgramOptions& options, std::ostream& out, std::ostream& err) {
       << static_cast<long long>(wallMs) << " ms" << (quit ? ", quit by script" : "") << "\n";
   WriteAudioSummary(engine, out);
   WriteMiningSummary(out);
+  WriteBuildingSummary(out);
   if (startupLog != nullptr) out << "dreeve: the game did not reach gameplay in this run\n";
   for (const std::string& line : AnalyticsSummary()) out << line << "\n";
   return 0;

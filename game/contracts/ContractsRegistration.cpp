@@ -4,6 +4,7 @@
 #include "engine/content/TypeRegistry.h"
 #include "game/contracts/LookAtTargetComponent.h"
 #include "game/contracts/LookAtTargetSelector.h"
+#include "game/contracts/MaterialInfoUI.h"
 #include "game/contracts/WeaponData.h"
 #include "game/foundation/FoundationRegistration.h"
 #include "game/game_data/GameDataRegistration.h"
@@ -38,6 +39,9 @@ void RegisterContracts(dreeve::Registries& registries) {
   registry.RegisterComponent<Combat::LookAtTargetComponent>("LookAtTargetComponent");
   registry.RegisterBase<Combat::LookAtTargetSelector>("LookAtTargetSelector")
       .Field("lookAtTargetComponent", &Combat::LookAtTargetSelector::lookAtTargetComponent);
+  registry.RegisterComponent<GameUI::MaterialInfoUI>("MaterialInfoUI")
+      .Field("amount", &GameUI::MaterialInfoUI::amount)
+      .Field("icon", &GameUI::MaterialInfoUI::icon);
 }
 
 }  // namespace Contracts

@@ -7,8 +7,8 @@ class Registries;
 namespace Contracts {
 
 /// Registers the shared content types: the asset "WeaponData" (with the enum
-/// "WeaponInstanceHand"), the component "LookAtTargetComponent" and the selector base
-/// "LookAtTargetSelector", after the foundation and game data they build on.
+/// "WeaponInstanceHand"), the components "LookAtTargetComponent" and "MaterialInfoUI" and the
+/// selector base "LookAtTargetSelector", after the foundation and game data they build on.
 void RegisterContracts(dreeve::Registries& registries);
 
 }  // namespace Contracts

@@ -7,6 +7,7 @@
 #include "engine/fx/TimelinePlayer.h"
 #include "game/analytics/AnalyticsRegistration.h"
 #include "game/audio/GameAudioRegistration.h"
+#include "game/buildings/BuildingsRegistration.h"
 #include "game/combat/CombatRegistration.h"
 #include "game/contracts/ICharactersFactory.h"
 #include "game/foundation/state_machine/IGameStateMachine.h"
@@ -31,6 +32,7 @@ void RegisterGameFlow(dreeve::Registries& registries) {
   SaveLoad::RegisterSaveLoad(registries);
   TolvarGames::Analytics::RegisterAnalytics(registries);
   Mining::RegisterMining(registries);
+  Buildings::RegisterBuildings(registries);
   Combat::RegisterCombat(registries);
   GameUI::RegisterGameUI(registries);
 

@@ -19,6 +19,7 @@
 #include "game/audio/AudioDatabase.h"
 #include "game/audio/AudioService.h"
 #include "game/audio/PreferencesAudioSettings.h"
+#include "game/buildings/BuildingStatistics.h"
 #include "game/foundation/commands/AddressableCommandDataBase.h"
 #include "game/foundation/commands/CommandRunner.h"
 #include "game/foundation/commands/ContainerCommandFactory.h"
@@ -35,6 +36,7 @@
 #include "game/game_flow/SceneLoader.h"
 #include "game/game_flow/TimelineService.h"
 #include "game/game_ui/DreeveUIFactory.h"
+#include "game/game_ui/IconLoader.h"
 #include "game/mining/BackpackService.h"
 #include "game/mining/MaterialFactory.h"
 #include "game/mining/MiningStatistics.h"
@@ -95,6 +97,10 @@ void GlobalDIContainer::RegisterAssetsProvidersAndFactories(ContainerBuilder& bu
       .As<Mining::IMaterialsFactory>();
   builder.Register<Mining::MiningStatistics>();
   builder.Register<TimelineService, Foundation::IAssetProvider&>().As<ITimelineService>();
+  builder.Register<GameUI::IconLoader, GameData::IAssetBalance&, Foundation::IAssetProvider&>()
+      .As<GameUI::IIconLoader>();
+  // Counts the run's paying into buildings for the program's summary; no game code reads it.
+  builder.Register<Buildings::BuildingStatistics>();
 }
 
 void GlobalDIContainer::RegisterBalanceLoader(ContainerBuilder& builder) {

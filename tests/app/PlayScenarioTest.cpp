@@ -1,6 +1,8 @@
 // The scenario of scripts/play, twice on one data folder: the first launch goes through consent
-// to gameplay, mines a tree, a rock and a bush into the backpack, restarts and quits; the second
-// finds the consent given and the progress saved, the mined materials included.
+// to gameplay, mines a tree, a rock and a bush into the backpack, restarts, pays the building's two
+// carcass stages from the backpack until it stands as a market, and quits; the second finds the
+// consent given and the progress saved, what was left of the mined materials included, and the
+// building at its first stage again (its progress is not saved).
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -98,35 +100,55 @@ TEST_F(PlayScenarioTest, TwoLaunchesKeepConsentProgressAndCountSessions) {
   EXPECT_THAT(first, HasSubstr("dreeve: sound RockHit: 5 plays in Sounds at -80 dB\n"));
   EXPECT_THAT(first, HasSubstr("dreeve: sound BushHit: 3 plays in Sounds at -80 dB\n"));
   EXPECT_THAT(first, HasSubstr("dreeve: sound CollectMaterialsContainer: 13 plays in Sounds at -80 dB\n"));
-  EXPECT_THAT(first, HasSubstr("dreeve: sounds: 50 plays, 0 loops held\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: sound MaterialOut: 8 plays in Sounds at -80 dB\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: sound MaterialIn: 8 plays in Sounds at -80 dB\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: sounds: 66 plays, 0 loops held\n"));
   EXPECT_THAT(first, HasSubstr("dreeve: mixer AudioMixer: Master 0 dB, Master/Music -80 dB, Master/Sounds -80 dB\n"));
   EXPECT_THAT(first, HasSubstr("dreeve: audio source pool: 6 sources, 5 free\n"));
 
   // The mining: the tree, the strong tree beside it (each swing touches it, for no damage), the
   // rock and the bush emptied, the regrown tree mined again until the backpack is full (three
   // pieces stay on the ground), and the restart clicked while a piece of the rock jumps.
-  EXPECT_TRUE(std::regex_search(first, std::regex("t=2s [^\n]* backpack=- space=0/20 pieces=0\n"))) << first;
-  EXPECT_TRUE(std::regex_search(first, std::regex("t=10s [^\n]* backpack=Wood:6 space=6/20 pieces=[0-9]+\n")));
+  EXPECT_TRUE(std::regex_search(first, std::regex("t=2s [^\n]* backpack=- space=0/20 pieces=0 "))) << first;
+  EXPECT_TRUE(std::regex_search(first, std::regex("t=10s [^\n]* backpack=Wood:6 space=6/20 pieces=[0-9]+ ")));
   EXPECT_TRUE(std::regex_search(first, std::regex("t=25s [^\n]* backpack=Fiber:3,Stone:4,Wood:6 space=17/20 ")));
   EXPECT_TRUE(std::regex_search(
-      first, std::regex("t=30s [^\n]* plays=[0-9]+ loops=0 backpack=Fiber:3,Stone:4,Wood:9 space=20/20 pieces=3\n")));
-  EXPECT_TRUE(std::regex_search(
-      first,
-      std::regex("t=41s frame=2460 [^\n]* plays=50 loops=0 backpack=Fiber:3,Stone:4,Wood:9 space=20/20 pieces=0\n")))
-      << first;
+      first, std::regex("t=30s [^\n]* plays=[0-9]+ loops=0 backpack=Fiber:3,Stone:4,Wood:9 space=20/20 pieces=3 ")));
   EXPECT_THAT(first,
               HasSubstr("dreeve: mining: 32 hits (12 with zero damage), 20 units dropped, 16 picked, 0 expired\n"));
+
+  // The building: its first carcass asks {Wood 5, Stone 2} until the player stands in its zone;
+  // the label counts down as the pieces land (committed runs ahead of arrived), the stage
+  // advances to the second carcass ({Wood 3, Fiber 2, Stone 1}), paid from its own zone, and then
+  // to the market, which asks nothing. The backpack drops by both prices.
+  EXPECT_TRUE(std::regex_search(
+      first, std::regex("t=34s [^\n]* backpack=Fiber:3,Stone:4,Wood:9 space=20/20 pieces=0 stage=0 label=5,2 "
+                        "committed=- arrived=-\n")))
+      << first;
+  EXPECT_TRUE(std::regex_search(
+      first, std::regex("t=36s [^\n]* stage=0 label=3 committed=Wood:4,Stone:2 arrived=Wood:2,Stone:2\n")));
+  EXPECT_TRUE(std::regex_search(
+      first, std::regex("t=37s [^\n]* backpack=Fiber:3,Stone:2,Wood:4 space=11/20 pieces=0 stage=1 label=3,2,1 "
+                        "committed=- arrived=-\n")));
+  EXPECT_TRUE(std::regex_search(
+      first, std::regex("t=38s [^\n]* stage=1 label=3,2,1 committed=Wood:1,Fiber:1,Stone:1 arrived=-\n")));
+  EXPECT_TRUE(std::regex_search(
+      first, std::regex("t=44s frame=2640 [^\n]* plays=66 loops=0 backpack=Fiber:1,Stone:1,Wood:1 space=4/20 "
+                        "pieces=0 stage=2 label=- committed=- arrived=-\n")))
+      << first;
+  EXPECT_THAT(first, HasSubstr("dreeve: buildings: 12 firings, 13 units paid, 2 stage advances\n"));
 
   nlohmann::json save = ReadJson("MainSave.save");
   const int firstSessions = ReadJson("PlayerProfile.json")["SessionIndex"].get<int>();
   // Two per run, as the README says: one at the start, one when the script gives the focus back.
   EXPECT_EQ(firstSessions, 2);
 
-  // The mined materials are saved; one tool fewer is what the second launch must hand back too.
-  const nlohmann::json mined = nlohmann::json::array({{{"MaterialId", "Fiber"}, {"Amount", 3}},
-                                                      {{"MaterialId", "Stone"}, {"Amount", 4}},
-                                                      {{"MaterialId", "Wood"}, {"Amount", 9}}});
-  EXPECT_EQ(Record(save, "Backpack")["Content"], mined);
+  // What the building left of the mined materials is saved; one tool fewer is what the second
+  // launch must hand back too.
+  const nlohmann::json left = nlohmann::json::array({{{"MaterialId", "Fiber"}, {"Amount", 1}},
+                                                     {{"MaterialId", "Stone"}, {"Amount", 1}},
+                                                     {{"MaterialId", "Wood"}, {"Amount", 1}}});
+  EXPECT_EQ(Record(save, "Backpack")["Content"], left);
   auto& tools = Record(save, "PlayerEquipment")["Tools"];
   ASSERT_GE(tools.size(), 2u);
   tools.erase(tools.begin());
@@ -141,12 +163,20 @@ TEST_F(PlayScenarioTest, TwoLaunchesKeepConsentProgressAndCountSessions) {
       std::regex_search(second, std::regex("input: click [^\\n]*PrivacyPolicyPopup[^\\n]*: no object at that path")))
       << second;
 
-  // It starts with the mined materials; the backpack is full, so they are all it ends with.
-  EXPECT_TRUE(std::regex_search(second, std::regex("t=2s [^\n]* backpack=Fiber:3,Stone:4,Wood:9 space=20/20 ")))
+  // It starts with what was left, and the building at its first stage again, as built.
+  EXPECT_TRUE(std::regex_search(second, std::regex("t=2s [^\n]* backpack=Fiber:1,Stone:1,Wood:1 space=4/20 pieces=0 "
+                                                   "stage=0 label=5,2 committed=- arrived=-\n")))
       << second;
-  EXPECT_THAT(second, HasSubstr(" 0 picked, "));
+  // Without the axe (taken out of the save) it mines no wood: it pays the stone and its one wood
+  // into the first stage, which then still lacks four wood, and keeps the rest.
+  EXPECT_TRUE(
+      std::regex_search(second, std::regex("t=44s [^\n]* backpack=Fiber:4,Stone:3 space=10/20 pieces=0 stage=0 label=4 "
+                                           "committed=Wood:1,Stone:2 arrived=Wood:1,Stone:2\n")))
+      << second;
+  EXPECT_THAT(second, HasSubstr("dreeve: buildings: 9 firings, 3 units paid, 0 stage advances\n"));
   nlohmann::json resaved = ReadJson("MainSave.save");
-  EXPECT_EQ(Record(resaved, "Backpack")["Content"], mined);
+  EXPECT_EQ(Record(resaved, "Backpack")["Content"], nlohmann::json::array({{{"MaterialId", "Fiber"}, {"Amount", 4}},
+                                                                           {{"MaterialId", "Stone"}, {"Amount", 3}}}));
   EXPECT_EQ(Record(resaved, "PlayerEquipment")["Tools"], keptTools);
   EXPECT_EQ(ReadJson("PlayerProfile.json")["SessionIndex"].get<int>(), 2 * firstSessions)
       << "the second launch counts the same sessions as the first, on top of them";

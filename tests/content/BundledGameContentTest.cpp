@@ -185,7 +185,7 @@ TEST_F(BundledGameContentTest, TheBalancePassesValidationWithOneStartingToolPerT
 }
 
 // The command assets of the mining, one of each class (a second asset of a class would be ignored).
-TEST_F(BundledGameContentTest, TheCommandLabelLoadsOneAssetPerMiningCommand) {
+TEST_F(BundledGameContentTest, TheCommandLabelLoadsOneAssetPerCommand) {
   auto op = catalog->LoadAssetsAsync("Command");
   const auto assets = op.WaitForCompletion();
   EXPECT_EQ(op.OperationException(), nullptr);
@@ -193,7 +193,8 @@ TEST_F(BundledGameContentTest, TheCommandLabelLoadsOneAssetPerMiningCommand) {
   for (const Asset* asset : assets) types.insert(asset->TypeName());
   EXPECT_EQ(types, (std::multiset<std::string>{"PickupMaterialsCommand", "SpawnDropLootCommand",
                                                "SpawnDropLootOppositePlayerCommand", "SpawnMaterialCommand",
-                                               "SpawnMaterialOppositePlayerCommand", "UpgradeToolCommand"}));
+                                               "SpawnMaterialOppositePlayerCommand", "UpgradeToolCommand",
+                                               "PutMaterialsCommand", "TakeMaterialToPlayerCommand"}));
 }
 
 // Every resource can be mined with a starting tool and drops pieces that lie, expire and are

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/ContentCatalog.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -139,15 +140,25 @@ TEST_F(ScopesTest, ALevelLoadInjectsThePlayerBrainTwice) {
 }
 
 // The baked list holds the object of every injectable component of the level, inactive ones
-// included, once per component, in scene order: what the editor bake would give.
+// included, once per component, in scene order: what the editor bake would give. Objects made from
+// templates while the level runs (a building's stage views, injected as they arrive) are not the
+// scene's and not on the list.
 TEST_F(ScopesTest, TheBakedInjectListMatchesTheInjectableComponentsOfTheLevel) {
   RunToGameplay();
   LevelDIContainer* level = LevelDIContainer::FindInActiveScene();
   ASSERT_NE(level, nullptr);
+  const auto& catalog = engine->System<dreeve::ContentCatalog>();
+  const auto madeAtRunTime = [&](const dreeve::GameObject* object) {
+    for (; object != nullptr; object = object->Parent())
+      if (catalog.IsInstance(object)) return true;
+    return false;
+  };
   std::vector<dreeve::GameObject*> expected;
   for (dreeve::GameObject* root : engine->ActiveScene().RootObjects())
-    for (dreeve::IInjectable* injectable : root->GetComponentsInChildren<dreeve::IInjectable>(true))
-      expected.push_back(dynamic_cast<dreeve::Component*>(injectable)->gameObject());
+    for (dreeve::IInjectable* injectable : root->GetComponentsInChildren<dreeve::IInjectable>(true)) {
+      dreeve::GameObject* object = dynamic_cast<dreeve::Component*>(injectable)->gameObject();
+      if (!madeAtRunTime(object)) expected.push_back(object);
+    }
   ASSERT_FALSE(expected.empty());
   std::vector<dreeve::GameObject*> baked;
   for (const auto& entry : level->autoInjectGameObjects) baked.push_back(entry.Get());
