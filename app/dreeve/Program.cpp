@@ -17,10 +17,12 @@
 #include "app/dreeve/AudioStatus.h"
 #include "app/dreeve/Boot.h"
 #include "app/dreeve/BuildingStatus.h"
+#include "app/dreeve/CombatStatus.h"
 #include "app/dreeve/GameStatus.h"
 #include "app/dreeve/InputRouting.h"
 #include "app/dreeve/InputScript.h"
 #include "app/dreeve/MiningStatus.h"
+#include "app/dreeve/TreasureStatus.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
 #include "engine/core/GameObject.h"
@@ -186,7 +188,7 @@ int Run(const ProgramOptions& options, std::ostream& out, std::ostream& err) {
       out << "t=" << (frame + 1) / static_cast<std::int64_t>(kFrameRate) << "s frame=" << frame + 1
           << " scene=" << engine.ActiveScene().Name() << ReadGameStatus().Describe()
           << " components=" << engine.ComponentCount() << DescribeAudioStatus(engine) << DescribeMiningStatus()
-          << DescribeBuildingStatus(engine) << "\n";
+          << DescribeBuildingStatus(engine) << DescribeTreasureStatus() << DescribeCombatStatus() << "\n";
     }
     if (options.realtime) {
       std::this_thread::sleep_until(wallStart + std::chrono::duration<double>((frame + 1) * dt));
@@ -200,6 +202,8 @@ int Run(const ProgramOptions& options, std::ostream& out, std::ostream& err) {
   WriteAudioSummary(engine, out);
   WriteMiningSummary(out);
   WriteBuildingSummary(out);
+  WriteTreasureSummary(out);
+  WriteCombatSummary(out);
   if (startupLog != nullptr) out << "dreeve: the game did not reach gameplay in this run\n";
   for (const std::string& line : AnalyticsSummary()) out << line << "\n";
   return 0;

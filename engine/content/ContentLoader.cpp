@@ -204,8 +204,9 @@ void ContentLoader::ReadAsset(const TypeInfo& type, Asset& asset, const Json& js
 }
 
 void ContentLoader::DeferObjectRef(const ReadContext& ctx, std::string objectPath, const TypeInfo* componentType,
-                                   std::function<bool(GameObject&, Component*)> bind) {
-  deferred_.push_back({ctx.File(), ctx.Path(), std::move(objectPath), current_, componentType, std::move(bind)});
+                                   int ordinal, std::function<bool(GameObject&, Component*)> bind) {
+  deferred_.push_back(
+      {ctx.File(), ctx.Path(), std::move(objectPath), current_, componentType, ordinal, std::move(bind)});
 }
 
 GameObject* ContentLoader::FindTarget(const Deferred& d) const {
@@ -233,7 +234,9 @@ void ContentLoader::ResolveAll() {
   // Index loop: nothing adds references while resolving, but keep it robust.
   for (std::size_t i = 0; i < deferred_.size(); ++i) {
     const Deferred& d = deferred_[i];
-    const std::string text = d.objectPath + (d.type != nullptr ? "#" + d.type->name : std::string());
+    const std::string text =
+        d.objectPath + (d.type != nullptr ? "#" + d.type->name : std::string()) +
+        (d.type != nullptr && d.ordinal > 0 ? "[" + std::to_string(d.ordinal) + "]" : std::string());
     const bool scene = scopes_[static_cast<std::size_t>(d.scope)].scene;
     if (scene && d.objectPath.empty())
       throw ContentError(d.file, d.path, "reference '" + text + "' needs an object path in a scene");
@@ -244,14 +247,16 @@ void ContentLoader::ResolveAll() {
                              (scene ? "scene" : "template"));
     Component* named = nullptr;
     if (d.type != nullptr) {
+      int skip = d.ordinal;
       for (Component* c : go->Components())
-        if (d.type->IsInstance(c)) {
+        if (d.type->IsInstance(c) && skip-- == 0) {
           named = c;
           break;
         }
       if (named == nullptr)
         throw ContentError(d.file, d.path,
-                           "dangling reference '" + text + "': '" + go->Name() + "' has no " + d.type->name);
+                           "dangling reference '" + text + "': '" + go->Name() + "' has no " + d.type->name +
+                               (d.ordinal > 0 ? " [" + std::to_string(d.ordinal) + "]" : std::string()));
     }
     if (!d.bind(*go, named))
       throw ContentError(d.file, d.path, "reference '" + text + "' does not fit this field's type");

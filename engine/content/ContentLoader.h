@@ -38,7 +38,7 @@ class ContentLoader final : public ContentResolver {
   /// Reads a data asset's fields ("type" and the registered fields) into `asset`.
   void ReadAsset(const TypeInfo& type, Asset& asset, const Json& json, const std::string& file);
 
-  void DeferObjectRef(const ReadContext& ctx, std::string objectPath, const TypeInfo* componentType,
+  void DeferObjectRef(const ReadContext& ctx, std::string objectPath, const TypeInfo* componentType, int ordinal,
                       std::function<bool(GameObject&, Component*)> bind) override;
   Asset* LoadAsset(const ReadContext& ctx, std::string_view key) override;
   bool HasEntry(std::string_view key) const override;
@@ -54,6 +54,7 @@ class ContentLoader final : public ContentResolver {
     std::string file, path, objectPath;
     int scope;
     const TypeInfo* type;
+    int ordinal;  ///< which component of `type` on the object: 0 the first
     std::function<bool(GameObject&, Component*)> bind;
   };
 

@@ -72,14 +72,28 @@ void ReadContext::CheckKeys(const Json& object, const std::vector<std::string>& 
   }
 }
 
+std::string_view ReadContext::SplitOrdinal(std::string_view typeText, std::string_view refText, int& ordinal) const {
+  ordinal = 0;
+  const auto open = typeText.find('[');
+  if (open == std::string_view::npos) return typeText;
+  const std::string_view digits = typeText.substr(open + 1, typeText.size() - open - 2);
+  const bool closed = typeText.back() == ']';
+  const bool whole = closed && !digits.empty() && digits.size() <= 6 &&
+                     std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+  if (!whole) Fail("bad component index in reference '" + std::string(refText) + "' (expected \"#Type[n]\")");
+  for (const char c : digits) ordinal = ordinal * 10 + (c - '0');
+  return typeText.substr(0, open);
+}
+
 void ReadContext::DeferObjectRef(std::string_view refText, std::function<bool(GameObject&, Component*)> bind) {
   if (resolver_ == nullptr || !resolver_->HasObjectTree())
     Fail("object references are only possible inside templates and scenes");
   const auto hash = refText.find('#');
   std::string path(refText.substr(0, hash));
   const TypeInfo* type = nullptr;
+  int ordinal = 0;
   if (hash != std::string_view::npos) {
-    const std::string_view typeName = refText.substr(hash + 1);
+    const std::string_view typeName = SplitOrdinal(refText.substr(hash + 1), refText, ordinal);
     if (typeName.empty()) Fail("empty type name in reference '" + std::string(refText) + "'");
     type = registry_->Find(typeName);
     if (type == nullptr)
@@ -87,7 +101,7 @@ void ReadContext::DeferObjectRef(std::string_view refText, std::function<bool(Ga
     if (!type->fromObject || type->type == std::type_index(typeid(GameObject)))
       Fail("'" + std::string(typeName) + "' in reference '" + std::string(refText) + "' is not a component type");
   }
-  resolver_->DeferObjectRef(*this, std::move(path), type, std::move(bind));
+  resolver_->DeferObjectRef(*this, std::move(path), type, ordinal, std::move(bind));
 }
 
 Asset* ReadContext::LoadAsset(std::string_view key) {
@@ -116,8 +130,10 @@ std::function<void(Object&)> ReadContext::ReadAuthoredCall(const Json& call, std
   const TypeInfo* type = registry_->Find<GameObject>();
   if (hash != std::string::npos) {
     auto scope = Enter("target");
-    type = registry_->Find(std::string_view(text).substr(hash + 1));
-    if (type == nullptr) Fail("unknown type '" + text.substr(hash + 1) + "' in reference '" + text + "'");
+    int ordinal = 0;
+    const std::string_view typeName = SplitOrdinal(std::string_view(text).substr(hash + 1), text, ordinal);
+    type = registry_->Find(typeName);
+    if (type == nullptr) Fail("unknown type '" + std::string(typeName) + "' in reference '" + text + "'");
   }
   {
     auto scope = Enter("method");

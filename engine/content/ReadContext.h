@@ -30,11 +30,12 @@ class ContentResolver {
   virtual ~ContentResolver() = default;
   /// Remembers a reference inside the same template or scene. Once the whole tree exists (before
   /// any `Awake`), `bind` is called with the object at `objectPath` and, when `componentType` is
-  /// set, the first component on it of that registered type (or a type derived from it); `bind`
-  /// returns false when the object has no component that fits the field. A missing object, a
-  /// missing component or a false `bind` stops the load with an error at the path of `ctx` now.
+  /// set, the component on it of that registered type (or a type derived from it) that comes
+  /// `ordinal` places after the first of them (0: the first); `bind` returns false when the object
+  /// has no component that fits the field. A missing object, a missing component or a false
+  /// `bind` stops the load with an error at the path of `ctx` now.
   virtual void DeferObjectRef(const ReadContext& ctx, std::string objectPath, const TypeInfo* componentType,
-                              std::function<bool(GameObject&, Component*)> bind) = 0;
+                              int ordinal, std::function<bool(GameObject&, Component*)> bind) = 0;
   /// Loads (or finds loaded) the asset with this key as a dependency of the file being read.
   /// Fails with a `ContentError` when the key is unknown, names a scene, or the asset is bad.
   virtual Asset* LoadAsset(const ReadContext& ctx, std::string_view key) = 0;
@@ -101,8 +102,9 @@ class ReadContext {
   void CheckKeys(const Json& object, std::initializer_list<std::string_view> allowed);
   void CheckKeys(const Json& object, const std::vector<std::string>& allowed);
 
-  /// Parses a reference text ("Body/Hand#WeaponSocket", "#Health", "Body") and defers it to the
-  /// resolver (see `ContentResolver::DeferObjectRef`). Fails at once on an unknown type name or
+  /// Parses a reference text ("Body/Hand#WeaponSocket", "#Health", "Body", and "#FixedJoint[1]"
+  /// for the second component of a type on one object) and defers it to the resolver (see
+  /// `ContentResolver::DeferObjectRef`). Fails at once on an unknown type name, a bad index or
   /// when the file has no object tree.
   void DeferObjectRef(std::string_view refText, std::function<bool(GameObject&, Component*)> bind);
   /// The asset with this key, loaded as a dependency; fails when unavailable.
@@ -116,6 +118,9 @@ class ReadContext {
                                                 std::function<void(Object&)> setTarget);
 
  private:
+  /// The type name of "Type" or "Type[n]" (setting `ordinal` to n, else 0); fails on a bad index.
+  std::string_view SplitOrdinal(std::string_view typeText, std::string_view refText, int& ordinal) const;
+
   const TypeRegistry* registry_;
   std::string file_;
   ContentResolver* resolver_;

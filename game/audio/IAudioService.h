@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Lifetime.h"
 #include "engine/core/Object.h"
 #include "game/audio/ISoundContainer.h"
 
@@ -10,8 +11,9 @@ namespace Audio {
 /// Plays the game's sound containers by key through the mixer groups "Music" and "Sounds". Every
 /// operation returns at once; plays go on by themselves on the main thread. An empty or unknown
 /// key, or a container that refuses a clip (cooling down, no clips), plays nothing. One global
-/// instance.
-class IAudioService {
+/// instance; a component that keeps it holds it as `dreeve::Ref<IAudioService>`, which reads empty
+/// once the service is gone with its scope.
+class IAudioService : public virtual dreeve::LifetimeOwner {
  public:
   virtual ~IAudioService() = default;
 

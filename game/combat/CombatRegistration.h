@@ -6,7 +6,10 @@ class Registries;
 
 namespace Combat {
 
-/// Registers the combat components (the held weapon view), after the player they build on.
+/// Registers the combat content types (the weapon view, the three projectile kinds with their
+/// relays and pusher, blasts, ragdolls, turrets, the enemy's components, states and decisions)
+/// and the injection of the combat components (their `Construct` and the record field
+/// "combatRecord"), after the player and the state-machine library they build on.
 void RegisterCombat(dreeve::Registries& registries);
 
 }  // namespace Combat

@@ -2,6 +2,8 @@
 
 #include "engine/content/Registries.h"
 #include "engine/content/TypeRegistry.h"
+#include "engine/physics/LayerMaskReader.h"
+#include "engine/physics/PhysicsRegistration.h"
 #include "game/contracts/LookAtTargetComponent.h"
 #include "game/contracts/LookAtTargetSelector.h"
 #include "game/contracts/MaterialInfoUI.h"
@@ -15,6 +17,7 @@ void RegisterContracts(dreeve::Registries& registries) {
   if (!registries.Begin("Contracts")) return;
   Foundation::RegisterFoundation(registries);
   GameData::RegisterGameData(registries);
+  dreeve::RegisterPhysics(registries);
 
   dreeve::TypeRegistry& registry = registries.types;
   using Combat::WeaponData;
@@ -35,10 +38,25 @@ void RegisterContracts(dreeve::Registries& registries) {
       .Field("ProjectileSpeed", &WeaponData::ProjectileSpeed)
       .Field("StunningEnemyDuration", &WeaponData::StunningEnemyDuration)
       .Min(0)
-      .Field("Hand", &WeaponData::Hand);
-  registry.RegisterComponent<Combat::LookAtTargetComponent>("LookAtTargetComponent");
-  registry.RegisterBase<Combat::LookAtTargetSelector>("LookAtTargetSelector")
-      .Field("lookAtTargetComponent", &Combat::LookAtTargetSelector::lookAtTargetComponent);
+      .Field("Hand", &WeaponData::Hand)
+      // A projectile without speed would never arrive (a lobbed one would divide by it).
+      .Reader({"ProjectileSpeed"}, [](WeaponData& weapon, const dreeve::Json&, dreeve::ReadContext& ctx) {
+        if (!weapon.ProjectilePrefabReference.RuntimeKeyIsValid() || weapon.ProjectileSpeed > 0) return;
+        auto scope = ctx.Enter("ProjectileSpeed");
+        ctx.Fail("a weapon with a projectile needs a speed above 0");
+      });
+  using Combat::LookAtTargetComponent;
+  registry.RegisterComponent<LookAtTargetComponent>("LookAtTargetComponent")
+      .Field("rotationSpeed", &LookAtTargetComponent::rotationSpeed)
+      .Field("Target", &LookAtTargetComponent::Target)
+      .Field("ResetRotation", &LookAtTargetComponent::ResetRotation);
+  using Combat::LookAtTargetSelector;
+  registry.RegisterBase<LookAtTargetSelector>("LookAtTargetSelector")
+      .Field("layerMask", &LookAtTargetSelector::layerMask)
+      .Field("lookAtTargetComponent", &LookAtTargetSelector::lookAtTargetComponent)
+      .Field("maxCachedCollidersAmount", &LookAtTargetSelector::maxCachedCollidersAmount)
+      .Range(1, 150)
+      .Field("HeightCorrection", &LookAtTargetSelector::HeightCorrection);
   registry.RegisterComponent<GameUI::MaterialInfoUI>("MaterialInfoUI")
       .Field("amount", &GameUI::MaterialInfoUI::amount)
       .Field("icon", &GameUI::MaterialInfoUI::icon);

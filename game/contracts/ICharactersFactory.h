@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Lifetime.h"
+
 namespace Player {
 class ICharacterBrain;
 }
@@ -7,8 +9,9 @@ class ICharacterBrain;
 namespace GameFlow {
 
 /// The one place that knows the player. Services and commands reach the player only through
-/// `Player`. Main thread only.
-class ICharactersFactory {
+/// `Player`. Main thread only. A component that keeps it holds it as
+/// `dreeve::Ref<ICharactersFactory>`.
+class ICharactersFactory : public virtual dreeve::LifetimeOwner {
  public:
   virtual ~ICharactersFactory() = default;
 

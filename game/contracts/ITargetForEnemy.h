@@ -5,8 +5,9 @@
 
 namespace Combat {
 
-/// What an enemy sees of something it may attack (the player). Only the members the player's
-/// brain implements are here; its behaviour comes with the mining/combat code.
+/// What an enemy sees of something it may attack: the player's brain, and any object with hit
+/// points carrying a `TargetForEnemyComponent` (an allied turret). Found on the object of the
+/// collider an enemy's search finds.
 class ITargetForEnemy : public Player::IHaveHealth {
  public:
   /// World position of the target.

@@ -16,7 +16,7 @@ namespace Combat {
 
 /// What a weapon's owner sees of the held weapon view: a row of projectile throwers, each loaded
 /// with one projectile by the owner. Found as a component on the root of the weapon view's
-/// template; the view itself comes with the combat code.
+/// template; implemented by `Combat::WeaponView` (game/combat).
 class IWeaponView {
  public:
   virtual ~IWeaponView() = default;

@@ -23,6 +23,7 @@
 #include "game/player/PlayerCharacterBrain.h"
 #include "game/player/PlayerCharacterMovement.h"
 #include "game/save_load/SaveLoadRegistration.h"
+#include "game/treasure/TreasureRegistration.h"
 
 namespace GameFlow {
 
@@ -33,6 +34,7 @@ void RegisterGameFlow(dreeve::Registries& registries) {
   TolvarGames::Analytics::RegisterAnalytics(registries);
   Mining::RegisterMining(registries);
   Buildings::RegisterBuildings(registries);
+  Treasure::RegisterTreasure(registries);
   Combat::RegisterCombat(registries);
   GameUI::RegisterGameUI(registries);
 

@@ -20,6 +20,7 @@
 #include "game/audio/AudioService.h"
 #include "game/audio/PreferencesAudioSettings.h"
 #include "game/buildings/BuildingStatistics.h"
+#include "game/combat/CombatRecord.h"
 #include "game/foundation/commands/AddressableCommandDataBase.h"
 #include "game/foundation/commands/CommandRunner.h"
 #include "game/foundation/commands/ContainerCommandFactory.h"
@@ -48,6 +49,8 @@
 #include "game/save_load/LocalFileManagementProvider.h"
 #include "game/save_load/ProgressService.h"
 #include "game/save_load/SaveLoadService.h"
+#include "game/treasure/ChestSpawnerService.h"
+#include "game/treasure/TreasureStatistics.h"
 
 namespace GameFlow {
 
@@ -80,6 +83,8 @@ void GlobalDIContainer::RegisterBaseSystems(ContainerBuilder& builder) {
       .As<Mining::IBackpackService>();
   builder.RegisterEntryPoint<Player::EquipmentService, SaveLoad::IProgressService&, GameData::IBalance&>()
       .As<Player::IEquipmentService, SaveLoad::IHaveState>();
+  // What the fight has done, for the program's status; the combat components add to it.
+  builder.Register<Combat::CombatRecord>().AsSelf();
 }
 
 void GlobalDIContainer::RegisterAssetsProvidersAndFactories(ContainerBuilder& builder) {
@@ -97,10 +102,16 @@ void GlobalDIContainer::RegisterAssetsProvidersAndFactories(ContainerBuilder& bu
       .As<Mining::IMaterialsFactory>();
   builder.Register<Mining::MiningStatistics>();
   builder.Register<TimelineService, Foundation::IAssetProvider&>().As<ITimelineService>();
+  builder
+      .Register<Treasure::ChestSpawnerService, SaveLoad::IProgressService&, Foundation::IAssetProvider&,
+                GameData::IAssetBalance&, ISceneLoader&>()
+      .As<Treasure::IChestSpawnerService>();
   builder.Register<GameUI::IconLoader, GameData::IAssetBalance&, Foundation::IAssetProvider&>()
       .As<GameUI::IIconLoader>();
   // Counts the run's paying into buildings for the program's summary; no game code reads it.
   builder.Register<Buildings::BuildingStatistics>();
+  // Not the spawner's own: what the run's digging came to, for the program's summary.
+  builder.Register<Treasure::TreasureStatistics>();
 }
 
 void GlobalDIContainer::RegisterBalanceLoader(ContainerBuilder& builder) {

@@ -1,8 +1,8 @@
 #include "game/game_flow/LoadLevelState.h"
 
+#include "game/contracts/ISceneLoader.h"
 #include "game/foundation/state_machine/IGameStateMachine.h"
 #include "game/game_flow/GameplayState.h"
-#include "game/game_flow/ISceneLoader.h"
 #include "game/game_flow/LevelDIContainer.h"
 
 namespace GameFlow {

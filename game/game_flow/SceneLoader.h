@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/tasks/Task.h"
-#include "game/game_flow/ISceneLoader.h"
+#include "game/contracts/ISceneLoader.h"
 
 namespace GameFlow {
 

@@ -285,8 +285,19 @@ dreeve::Task<void> PlayerCharacterBrain::RechargeCurrentWeapon() {
   const std::vector<Ref<dreeve::Transform>> throwers = view->ProjectileThrowers();
   std::vector<Ref<Combat::IProjectile>> projectiles;
   for (const Ref<dreeve::Transform>& thrower : throwers) {
-    dreeve::GameObject* instance =
-        co_await Combat::ProjectileHelpers::InstantiateProjectileMethod(currentWeapon, thrower, *assetProvider);
+    dreeve::GameObject* instance = nullptr;
+    try {
+      instance =
+          co_await Combat::ProjectileHelpers::InstantiateProjectileMethod(currentWeapon, thrower, *assetProvider);
+    } catch (const std::exception& error) {
+      // Without a list the view would wait for one for ever, its weapon dead until changed: the
+      // thrower stays empty, the view skips it, and its next reload tries again.
+      const Combat::WeaponData* weapon = currentWeapon.Get();
+      dreeve::Log::Error("PlayerCharacterBrain: the projectile '" +
+                             (weapon != nullptr ? weapon->ProjectilePrefabReference.key : std::string()) +
+                             "' could not be loaded: " + error.what(),
+                         this);
+    }
     projectiles.emplace_back(instance != nullptr ? instance->GetComponent<Combat::IProjectile>() : nullptr);
   }
   // A view replaced meanwhile has started its own reload; this list belongs to the old one.

@@ -31,6 +31,10 @@ class IProgressService {
   /// state. `priority` may be null. An owner's failure ends the task with that error.
   virtual dreeve::Task<> UpdateStateAsync(RecordList records, const ILoadPriority* priority) = 0;
   virtual void InvokeBeforeGetState() = 0;
+  /// The records handed out by the last load, kept apart from what saves collect since: an owner
+  /// made after the load (the chest spawner, at the level's first gameplay entry) finds its saved
+  /// record here. Valid until the next load.
+  virtual const RecordList& GetLoadedStateObjects() const = 0;
 };
 
 }  // namespace SaveLoad

@@ -69,6 +69,7 @@ const RecordList& ProgressService::GetAllStateObjects() {
 
 dreeve::Task<> ProgressService::UpdateStateAsync(RecordList records, const ILoadPriority* priority) {
   cachedState_ = records;
+  loadedState_ = records;
   std::vector<std::pair<std::string, dreeve::Ref<IHaveState>>> snapshot = haveStateObjects_;
   for (std::size_t i = 0; i < snapshot.size(); ++i)
     for (std::size_t j = i + 1; j < snapshot.size(); ++j)

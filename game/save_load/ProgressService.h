@@ -20,6 +20,7 @@ class ProgressService final : public IProgressService {
   const RecordList& GetAllStateObjects() override;
   dreeve::Task<> UpdateStateAsync(RecordList records, const ILoadPriority* priority) override;
   void InvokeBeforeGetState() override;
+  const RecordList& GetLoadedStateObjects() const override { return loadedState_; }
 
   /// The ids of the registered owners, in registration order (the order the load hands records in).
   std::vector<std::string> RegisteredIds() const {
@@ -34,6 +35,7 @@ class ProgressService final : public IProgressService {
   std::vector<std::pair<std::string, dreeve::Ref<IHaveState>>> haveStateObjects_;
   std::vector<dreeve::Ref<IProgressCallbackReceiver>> beforeGettingProgressList_;
   RecordList cachedState_;
+  RecordList loadedState_;
 };
 
 }  // namespace SaveLoad

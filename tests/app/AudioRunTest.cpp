@@ -42,7 +42,9 @@ TEST(AudioRunTest, QuittingMidSoundEndsTheRunCleanly) {
   EXPECT_THAT(out.str(), HasSubstr("dreeve: sound LevelStart: 1 play in Sounds at 0 dB\n"));
   EXPECT_THAT(out.str(), HasSubstr("dreeve: sound ButtonClick: 1 play in Sounds at 0 dB\n"));
   EXPECT_THAT(out.str(), HasSubstr("Master/Music -80 dB, Master/Sounds 0 dB"));
-  EXPECT_THAT(out.str(), HasSubstr("dreeve: audio source pool: 3 sources, 0 free\n")) << "both still played";
+  // Both still play, beside the music source and the first enemy's idle loop: the pool grew once.
+  EXPECT_THAT(out.str(), HasSubstr("dreeve: sound EnemyIdleLoop: 1 play in Sounds at 0 dB\n"));
+  EXPECT_THAT(out.str(), HasSubstr("dreeve: audio source pool: 6 sources, 2 free\n")) << "both still played";
 }
 
 }  // namespace

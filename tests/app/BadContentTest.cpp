@@ -88,6 +88,18 @@ INSTANTIATE_TEST_SUITE_P(
                        "audio/clips/Clip_LevelStart.json: missing field 'length'"},
         BadContentCase{"MixerWithoutItsFile", "catalog.json", "{\"key\": \"AudioMixer\", \"kind\": \"asset\"",
                        "{\"key\": \"SomeOtherMixer\", \"kind\": \"asset\"", "AudioMixer"},
+        BadContentCase{"TransitionWithoutATarget", "fsm/Enemy_Attack.json", "\"to\": {\"asset\": \"Enemy_Idle\"}",
+                       "\"to\": null", "fsm/Enemy_Attack.json: transitions[1].to: a transition needs a target state"},
+        BadContentCase{"RagdollWithoutParts", "templates/enemies/Enemy.json",
+                       "\"ragdollParts\": [\n        {\"ref\": \"Rig/Hips#RagdollPartController\"},\n        "
+                       "{\"ref\": \"Rig/Hips/Chest#RagdollPartController\"},\n        "
+                       "{\"ref\": \"Rig/Hips/Chest/Head#RagdollPartController\"}\n      ]",
+                       "\"ragdollParts\": []", "a ragdoll needs at least one part"},
+        BadContentCase{"WeaponWithoutSpeed", "weapons/Weapon_Simple.json", "\"ProjectileSpeed\": 20",
+                       "\"ProjectileSpeed\": 0", "weapons/Weapon_Simple.json: ProjectileSpeed"},
+        BadContentCase{"EnemyWithoutItsStarter", "templates/enemies/Enemy.json",
+                       "\"fsmStarter\": {\"ref\": \"#FsmStarter\"},", "",
+                       "(EnemyCharacterBrain).fsmStarter: an enemy needs its FsmStarter"},
         BadContentCase{"BalanceWithoutItsConstants", "catalog.json",
                        "\"file\": \"balance/Constants.json\", \"labels\": [\"Balance\"]",
                        "\"file\": \"balance/Constants.json\", \"labels\": []",

@@ -123,7 +123,10 @@ TEST_F(HostileDataTest, AnUnreadableSaveIsKeptAsideWithTheOtherFilesAndAFreshSav
   EXPECT_EQ(Read("Level_TestScene_Creative.save.unreadable"), level);
   EXPECT_EQ(Read("MainSave.save.unreadable"), damaged);
   EXPECT_EQ(logs.Count(LogLevel::Warning, (data / "MainSave.save.unreadable").string()), 1) << "the log says where";
-  EXPECT_FALSE(std::filesystem::exists(data / "Level_TestScene_Creative.save"));
+  // The level's file is written afresh by the chest spawner, with no chest.
+  const nlohmann::json freshLevel = ReadJson("Level_TestScene_Creative.save");
+  ASSERT_TRUE(freshLevel.is_object()) << Read("Level_TestScene_Creative.save");
+  EXPECT_EQ(Record(freshLevel, "ChestSpawner")["Chests"], nlohmann::json::array());
   const nlohmann::json fresh = ReadJson("MainSave.save");
   ASSERT_TRUE(fresh.is_object()) << Read("MainSave.save");
   EXPECT_EQ(Record(fresh, "Backpack")["Content"], nlohmann::json::array());

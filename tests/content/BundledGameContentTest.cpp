@@ -6,12 +6,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/ContentCatalog.h"
@@ -30,6 +34,8 @@
 #include "game/audio/AudioMixerProvider.h"
 #include "game/audio/SoundContainer.h"
 #include "game/audio/Sounds.h"
+#include "game/combat/EnemyCharacterBrain.h"
+#include "game/combat/EnemyDataComponent.h"
 #include "game/foundation/components/LifetimeObject.h"
 #include "game/foundation/ui/ClickButtonCommandTrigger.h"
 #include "game/foundation/ui/UISounds.h"
@@ -42,6 +48,8 @@
 #include "game/mining/MaterialInteractionObject.h"
 #include "game/player/PlayerCharacterBrain.h"
 #include "game/save_load/AutoSaveService.h"
+#include "game/treasure/Chest.h"
+#include "game/treasure/TreasurePlace.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TempFolder.h"
 
@@ -184,17 +192,18 @@ TEST_F(BundledGameContentTest, TheBalancePassesValidationWithOneStartingToolPerT
   EXPECT_EQ(ids.count(H::MaterialObject::COIN_ID), 1u);
 }
 
-// The command assets of the mining, one of each class (a second asset of a class would be ignored).
+// The command assets of the mining, the buildings and the treasure, one of each class (a second asset of a class
+// would be ignored).
 TEST_F(BundledGameContentTest, TheCommandLabelLoadsOneAssetPerCommand) {
   auto op = catalog->LoadAssetsAsync("Command");
   const auto assets = op.WaitForCompletion();
   EXPECT_EQ(op.OperationException(), nullptr);
   std::multiset<std::string> types;
   for (const Asset* asset : assets) types.insert(asset->TypeName());
-  EXPECT_EQ(types, (std::multiset<std::string>{"PickupMaterialsCommand", "SpawnDropLootCommand",
-                                               "SpawnDropLootOppositePlayerCommand", "SpawnMaterialCommand",
-                                               "SpawnMaterialOppositePlayerCommand", "UpgradeToolCommand",
-                                               "PutMaterialsCommand", "TakeMaterialToPlayerCommand"}));
+  EXPECT_EQ(types, (std::multiset<std::string>{
+                       "PickupMaterialsCommand", "SpawnDropLootCommand", "SpawnDropLootOppositePlayerCommand",
+                       "SpawnMaterialCommand", "SpawnMaterialOppositePlayerCommand", "UpgradeToolCommand",
+                       "PutMaterialsCommand", "TakeMaterialToPlayerCommand", "SpawnChestCommand", "OpenChestCommand"}));
 }
 
 // Every resource can be mined with a starting tool and drops pieces that lie, expire and are
@@ -235,6 +244,103 @@ TEST_F(BundledGameContentTest, EveryResourceIsMinableWithAStartingToolAndDropsCo
   }
   EXPECT_TRUE(beyondTheStartingTools) << "one resource needs a stronger tool than the starting one";
   DestroyImmediate(holder);
+}
+
+// Every dig site, in the level and among the templates, has what its digging and its finish need
+// (the finish would throw, a missing part would be logged and skipped), and the chest template is
+// what a Chest site's chest must be: a `Chest` at the root with no id of its own (each chest gets a
+// new one), a trigger, and a view whose animator holds "IsOpened", with both effects.
+TEST_F(BundledGameContentTest, EveryDigSiteAndTheChestTemplateAreSetUp) {
+  auto op = catalog->LoadAssetsAsync<GameData::BalanceDataAsset>("Balance");
+  const auto assets = op.WaitForCompletion();
+  ASSERT_EQ(op.OperationException(), nullptr);
+  std::set<std::string> materialsWithPieces;
+  bool shovel = false;
+  for (GameData::BalanceDataAsset* a : assets) {
+    if (const auto* m = dynamic_cast<const H::MaterialObjectAsset*>(a); m && !m->InteractablePrefabKey().empty())
+      materialsWithPieces.insert(m->Id());
+    if (const auto* tool = dynamic_cast<const H::ToolObjectAsset*>(a))
+      shovel = shovel || (tool->RecordRef().IsAvailableFromStart() && tool->RecordRef().Type == H::ToolType::Shovel &&
+                          tool->RecordRef().Power >= 1);
+  }
+  EXPECT_TRUE(shovel) << "a starting shovel digs the sites";
+  const auto dropsOnlyPieces = [&](const GameData::DropCollectionBalanceAsset* drop) {
+    ASSERT_NE(drop, nullptr);
+    ASSERT_FALSE(drop->RecordRef().DropMaterials.empty()) << drop->Id();
+    for (const auto& stack : drop->RecordRef().DropMaterials) {
+      EXPECT_GT(stack.Amount, 0) << drop->Id();
+      EXPECT_EQ(materialsWithPieces.count(stack.MaterialId), 1u) << drop->Id() << " drops " << stack.MaterialId;
+    }
+  };
+
+  GameObject* holder = Holder("sites");
+  std::vector<Treasure::TreasurePlace*> sites;
+  std::vector<Ref<Asset>> holds;
+  {
+    ContentLoader loader(*catalog, &holds);
+    ConstructionBatch batch;
+    loader.BuildScene(catalog->LoadJson("TestScene_Creative"), "TestScene_Creative", holder->transform());
+    loader.ResolveAll();
+  }
+  const std::size_t inTheLevel = holder->GetComponentsInChildren<Treasure::TreasurePlace>(true).size();
+  EXPECT_GE(inTheLevel, 2u);
+  for (const CatalogEntry* entry : EntriesOf(CatalogEntryKind::Template)) {
+    GameObject* made = catalog->Instantiate(entry->key, holder->transform());
+    (void)made;
+  }
+  for (auto* site : holder->GetComponentsInChildren<Treasure::TreasurePlace>(true)) sites.push_back(site);
+  bool chestSite = false, materialsSite = false;
+  for (Treasure::TreasurePlace* site : sites) {
+    SCOPED_TRACE(site->gameObject()->Name());
+    EXPECT_GE(site->maxHp, 1);
+    ASSERT_NE(site->interactionCollider.Get(), nullptr);
+    EXPECT_EQ(site->gameObject()->Layer(), LayerMask::NameToLayer("Interactable"));
+    ASSERT_NE(site->view.Get(), nullptr);
+    EXPECT_TRUE(site->view->IsSetUp());
+    EXPECT_NE(site->view->viewPlaceHolder.Get(), nullptr);
+    EXPECT_NE(site->view->viewRoot.Get(), nullptr);
+    EXPECT_NE(site->view->crossView.Get(), nullptr);
+    EXPECT_NE(catalog->FindEntry(site->view->viewPrefabReference.key), nullptr);
+    ASSERT_NE(site->extraDropCollectionSpawner.Get(), nullptr);
+    ASSERT_FALSE(site->extraDropCollectionSpawner->dropCollections.empty());
+    for (const auto& drop : site->extraDropCollectionSpawner->dropCollections) dropsOnlyPieces(drop.Get());
+    auto* sound = catalog->LoadAsset<Audio::SoundContainer>(site->sound.key);
+    ASSERT_NE(sound, nullptr);
+    EXPECT_FALSE(sound->AudioClips().empty());
+    catalog->Release(sound);
+    using Type = Treasure::TreasurePlace::TreasureType;
+    if (site->treasureType == Type::None) continue;
+    dropsOnlyPieces(site->dropCollection.Get());
+    materialsSite = materialsSite || site->treasureType == Type::Materials;
+    if (site->treasureType != Type::Chest) continue;
+    chestSite = true;
+    GameObject* chestObject = catalog->Instantiate(site->chestPrefab.key, holder->transform());
+    ASSERT_NE(chestObject, nullptr);
+    const auto* chest = chestObject->GetComponent<Treasure::Chest>();
+    ASSERT_NE(chest, nullptr) << "the chest sits on the template's root";
+    EXPECT_EQ(chest->id, "");
+    const auto* trigger = chestObject->GetComponent<Collider>();
+    ASSERT_NE(trigger, nullptr);
+    EXPECT_TRUE(trigger->isTrigger());
+    EXPECT_EQ(chestObject->Layer(), LayerMask::NameToLayer("Trigger"));
+    EXPECT_FALSE(chest->OpenChestSound.key.empty());
+    const Treasure::ChestView* view = chest->View();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->openAnimationLenghtMilliseconds, 500);
+    EXPECT_EQ(view->hideAnimationLenghtMilliseconds, 300);
+    EXPECT_NE(view->openChestVfx.Get(), nullptr);
+    EXPECT_NE(view->groundedVfx.Get(), nullptr);
+    ASSERT_NE(view->animator.Get(), nullptr);
+    ASSERT_NE(view->animator->controller.Get(), nullptr);
+    const auto& parameters = view->animator->controller->Parameters();
+    EXPECT_TRUE(std::any_of(parameters.begin(), parameters.end(), [](const AnimatorParameter& p) {
+      return p.name == "IsOpened" && p.type == AnimatorParameterType::Bool;
+    }));
+  }
+  EXPECT_TRUE(chestSite);
+  EXPECT_TRUE(materialsSite);
+  DestroyImmediate(holder);
+  for (auto& a : holds) catalog->Release(a.Get());
 }
 
 // The paths an input script clicks, below the UI root the views are parented to.
@@ -405,20 +511,80 @@ TEST_F(BundledGameContentTest, TheGameStartsFromTheBootSceneIntoGameplayAndPlays
     EXPECT_TRUE(GameObject::Find("Player")->GetComponent<NavMeshAgent>()->isOnNavMesh());
 
     // Silent by default, every play recorded: the accept and restart clicks, and the level's start
-    // sound at each of its two loads, all in the group "Sounds" at -80 dB.
+    // sound and its first enemy's idle loop at each of its two loads, all in the group "Sounds" at
+    // -80 dB.
     std::vector<std::string> clips;
     for (const AudioPlay& play : engine->System<AudioSystem>().Plays()) {
       clips.push_back(play.clip);
       EXPECT_EQ(play.group, "Sounds") << play.clip;
       EXPECT_FLOAT_EQ(play.groupVolume, -80.f) << play.clip;
     }
-    EXPECT_EQ(clips,
-              (std::vector<std::string>{"Clip_ButtonClick", "Clip_LevelStart", "Clip_ButtonClick", "Clip_LevelStart"}));
+    EXPECT_EQ(clips, (std::vector<std::string>{"Clip_ButtonClick", "Clip_LevelStart", "Clip_EnemyIdleLoop",
+                                               "Clip_ButtonClick", "Clip_LevelStart", "Clip_EnemyIdleLoop"}));
 
     for (const LogEntry& entry : log.Entries()) EXPECT_NE(entry.level, LogLevel::Error) << entry.message;
     engine->NotifyQuit();
   }
   engine.reset();
+}
+
+// The level's fight keeps to its corner: its enemies spawn by the spawner (whose position the
+// template's home names), wander, and never come within the stake gun's reach (10) of where the
+// scripted run mines, nor do they see (7) the player there.
+TEST_F(BundledGameContentTest, TheLevelsEnemiesSpawnAndWanderOutOfReachOfTheMining) {
+  const dreeve::test::TempFolder data("dreeve-bundled-enemies");
+  engine->Info().persistentDataPath = data.Path().string();
+  constexpr float dt = 1.f / 60.f;
+  const auto stepUntil = [&](int frames, auto&& done) {
+    for (int frame = 0; frame < frames && !done(); ++frame) Step(dt);
+    return done();
+  };
+  ASSERT_NE(catalog->LoadScene("Boot"), nullptr);
+  ASSERT_TRUE(stepUntil(120, [] { return GameObject::Find("UIRoot/PrivacyPolicyPopup/AcceptButton") != nullptr; }));
+  ASSERT_TRUE(GameObject::Find("UIRoot/PrivacyPolicyPopup/AcceptButton")->GetComponent<Button>()->Click());
+  stepUntil(300, [] { return GameObject::Find("UIRoot/GameplayHUDScreen") != nullptr; });
+  ASSERT_NE(GameObject::Find("UIRoot/GameplayHUDScreen"), nullptr) << "gameplay never showed its HUD";
+  GameObject* spawner = GameObject::Find("Combat/EnemySpawner");
+  ASSERT_NE(spawner, nullptr);
+  const Vector3 home = spawner->transform()->Position();
+
+  // Where the run's player stands and walks while it mines, with the resources it mines.
+  const Vector3 miningMin(-9, 0, -1), miningMax(10, 0, 8);
+  const auto distanceToMining = [&](Vector3 p) {
+    const float dx = std::max({miningMin.x - p.x, 0.f, p.x - miningMax.x});
+    const float dz = std::max({miningMin.z - p.z, 0.f, p.z - miningMax.z});
+    return std::sqrt(dx * dx + dz * dz);
+  };
+  std::map<const GameObject*, Vector3> firstSeen;
+  float nearest = 1e9f, farthestWalk = 0;
+  int seenBy5s = 0;
+  bool walkedBy5s = false;
+  for (int frame = 1; frame <= 40 * 60; ++frame) {
+    Step(dt);
+    if (frame % 15 != 0) continue;
+    std::vector<Combat::EnemyCharacterBrain*> enemies;
+    for (GameObject* root : engine->ActiveScene().RootObjects())
+      for (Combat::EnemyCharacterBrain* enemy : root->GetComponentsInChildren<Combat::EnemyCharacterBrain>())
+        enemies.push_back(enemy);
+    for (Combat::EnemyCharacterBrain* enemy : enemies) {
+      const GameObject* object = enemy->gameObject();
+      const Vector3 at = object->transform()->Position();
+      if (firstSeen.emplace(object, at).second) {
+        EXPECT_EQ(object->GetComponent<Combat::EnemyDataComponent>()->SpawnerPosition, home)
+            << "the template's home is not where the level's spawner stands";
+      }
+      if (enemy->State()->IsDead()) continue;
+      nearest = std::min(nearest, distanceToMining(at));
+      const float walked = Math::Distance(at, firstSeen[object]);
+      farthestWalk = std::max(farthestWalk, walked);
+      if (frame <= 5 * 60) walkedBy5s = walkedBy5s || walked > 1.f;
+    }
+    if (frame == 5 * 60) seenBy5s = static_cast<int>(firstSeen.size());
+  }
+  EXPECT_GE(seenBy5s, 2) << "enemies spawned by 5 s";
+  EXPECT_TRUE(walkedBy5s) << "no enemy wandered by 5 s";
+  EXPECT_EQ(firstSeen.size(), 10u) << "the spawner's cap";
+  EXPECT_GT(nearest, 10.f) << "an enemy came within the stake gun's reach of the mining";
 }
 
 }  // namespace

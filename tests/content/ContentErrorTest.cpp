@@ -202,6 +202,21 @@ TEST_F(ContentErrorTest, EveryKindOfBadInputStopsTheLoadWithANamedError) {
        "templates/T.json",
        "components[0](Door).hinge",
        "'C' has no Counter"},
+      {"component index past the components of that type",
+       Action::Template,
+       {{"templates/T.json",
+         R"({"name": "T", "children": [{"name": "C", "components": [{"type": "Counter"}]}],
+             "components": [{"type": "Door", "onOpened": [{"target": {"ref": "C#Counter[1]"}, "method": "Bump"}]}]})"}},
+       "templates/T.json",
+       "components[0](Door).onOpened[0].target",
+       "'C' has no Counter [1]"},
+      {"component index that is not a number",
+       Action::Template,
+       {{"templates/T.json",
+         R"({"name": "T", "components": [{"type": "Door", "hinge": {"ref": "#Transform[one]"}}]})"}},
+       "templates/T.json",
+       "components[0](Door).hinge",
+       "bad component index"},
       {"reference of the wrong type",
        Action::Template,
        {{"templates/T.json", R"({"name": "T", "components": [{"type": "Door", "handle": {"ref": "#Door"}}]})"}},
@@ -336,6 +351,26 @@ TEST_F(ContentErrorTest, EveryKindOfBadInputStopsTheLoadWithANamedError) {
     EXPECT_EQ(engine->ActiveScene().RootCount(), rootsBefore) << "a failed load left objects behind";
     EXPECT_EQ(catalog.InstanceCount(), 0u);
   }
+}
+
+// "#Type[n]" picks the n-th component of a type on one object (0 the first), for the objects that
+// carry several (a stake's two joints).
+TEST_F(ContentErrorTest, AComponentIndexPicksTheNthComponentOfItsType) {
+  Write({{"templates/T.json", R"({"name": "T", "children": [{"name": "C", "components": [
+             {"type": "Counter"}, {"type": "Door"}, {"type": "Counter"}]}],
+           "components": [{"type": "Door", "onOpened": [
+             {"target": {"ref": "C#Counter[1]"}, "method": "Add", "arg": 5},
+             {"target": {"ref": "C#Counter[0]"}, "method": "Add", "arg": 1}]}]})"}});
+  ContentCatalog catalog;
+  catalog.SetRegistry(TestRegistry());
+  catalog.Open(folder);
+  GameObject* made = catalog.Instantiate("T");
+  ASSERT_NE(made, nullptr);
+  made->GetComponent<Door>()->onOpened.Invoke();
+  const std::vector<Counter*> counters = made->transform()->Find("C")->gameObject()->GetComponents<Counter>();
+  ASSERT_EQ(counters.size(), 2u);
+  EXPECT_EQ(counters[0]->count, 1);
+  EXPECT_EQ(counters[1]->count, 5);
 }
 
 // Nesting a hostile file makes deep enough to exhaust the stack, and links that lead a read out of

@@ -33,6 +33,8 @@
 #include "game/save_load/ForwardJsonProvider.h"
 #include "game/save_load/ISaveLoadService.h"
 #include "game/save_load/ISerializeProvider.h"
+#include "game/treasure/IChestSpawnerService.h"
+#include "game/treasure/TreasurePlace.h"
 #include "tests/game_flow/GameRunSupport.h"
 
 namespace GameFlow::test {
@@ -141,13 +143,13 @@ TEST_F(ScopesTest, ALevelLoadInjectsThePlayerBrainTwice) {
 
 // The baked list holds the object of every injectable component of the level, inactive ones
 // included, once per component, in scene order: what the editor bake would give. Objects made from
-// templates while the level runs (a building's stage views, injected as they arrive) are not the
-// scene's and not on the list.
+// templates while the level runs (a building's stage views, enemies, projectiles in the player's
+// hand) are not the scene's and not on the list: they are injected as they are made.
 TEST_F(ScopesTest, TheBakedInjectListMatchesTheInjectableComponentsOfTheLevel) {
   RunToGameplay();
   LevelDIContainer* level = LevelDIContainer::FindInActiveScene();
   ASSERT_NE(level, nullptr);
-  const auto& catalog = engine->System<dreeve::ContentCatalog>();
+  auto& catalog = engine->System<dreeve::ContentCatalog>();
   const auto madeAtRunTime = [&](const dreeve::GameObject* object) {
     for (; object != nullptr; object = object->Parent())
       if (catalog.IsInstance(object)) return true;
@@ -163,6 +165,25 @@ TEST_F(ScopesTest, TheBakedInjectListMatchesTheInjectableComponentsOfTheLevel) {
   std::vector<dreeve::GameObject*> baked;
   for (const auto& entry : level->autoInjectGameObjects) baked.push_back(entry.Get());
   EXPECT_EQ(baked, expected);
+}
+
+// The chest spawner is made lazily, when the gameplay state injects the chest commands, and the
+// level's dig sites are injected by the level scope: each is diggable once gameplay runs.
+TEST_F(ScopesTest, TheChestSpawnerComesWithTheCommandsAndTheLevelInjectsItsDigSites) {
+  Boot();
+  ASSERT_TRUE(StepUntil([&] { return LevelBrain() != nullptr; }));
+  EXPECT_EQ(Made<Treasure::IChestSpawnerService>(), nullptr) << "made before the commands";
+  ASSERT_TRUE(StepUntil([&] { return Player() != nullptr && Hud() != nullptr; }));
+  EXPECT_NE(Made<Treasure::IChestSpawnerService>(), nullptr);
+  std::vector<Treasure::TreasurePlace*> sites;
+  for (dreeve::GameObject* root : engine->ActiveScene().RootObjects())
+    for (auto* site : root->GetComponentsInChildren<Treasure::TreasurePlace>(true)) sites.push_back(site);
+  ASSERT_EQ(sites.size(), 2u);
+  for (Treasure::TreasurePlace* site : sites) {
+    EXPECT_TRUE(site->CanInteract());
+    ASSERT_NE(site->HealthBehaviour(), nullptr) << "not injected";
+    EXPECT_EQ(site->HealthBehaviour()->CurrentHp(), site->maxHp);
+  }
 }
 
 // A restart builds a new level scope over the same global services: the new level's player is

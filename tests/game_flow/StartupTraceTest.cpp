@@ -208,7 +208,12 @@ class StartupTraceTest : public GameRunTest {
     ASSERT_TRUE(trace.Has("Backpack record"));
     EXPECT_EQ(trace.At("PlayerEquipment record"), trace.At("Backpack record"));
     EXPECT_GE(trace.At("Backpack record"), trace.At("PlayerEquipment registered"));
-    EXPECT_EQ(lastIds, (std::vector<std::string>{"Backpack", "PlayerEquipment"}));
+    // The chest spawner registers when the gameplay state injects the chest commands, after the
+    // load: it was handed nothing by it.
+    EXPECT_EQ(lastIds, (std::vector<std::string>{"Backpack", "PlayerEquipment", "ChestSpawner"}));
+    ASSERT_TRUE(trace.Has("ChestSpawner registered"));
+    EXPECT_GT(trace.At("ChestSpawner registered"), trace.At("Backpack record"));
+    EXPECT_GE(trace.At("ChestSpawner registered"), trace.At("Gameplay"));
     // Then the level, its scope and gameplay; the player in the frame the command load ended.
     EXPECT_GE(trace.At("LoadLevel"), trace.At("Backpack record"));
     EXPECT_GT(trace.At("Gameplay"), trace.At("LoadLevel"));

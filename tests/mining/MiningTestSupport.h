@@ -171,6 +171,7 @@ class MiningTest : public dreeve::test::EngineTest {
         .As<IMaterialsFactory>()
         .AsSelf();
     builder.Register<MiningStatistics>();
+    RegisterMoreServices(builder);
     container = builder.Build();
 
     for (const char* tool : {"Axe1", "Pickaxe1", "Machete1"}) Equipment().AddTool(tool);
@@ -185,6 +186,9 @@ class MiningTest : public dreeve::test::EngineTest {
     floor->AddComponent<dreeve::BoxCollider>()->SetSize(dreeve::Vector3(40, 1, 40));
     engine->System<dreeve::NavMeshSystem>().BuildNavMesh();
   }
+
+  /// More services for fixtures built on this one, registered last.
+  virtual void RegisterMoreServices(dreeve::ContainerBuilder& /*builder*/) {}
 
   template <class T>
   T& Service() {

@@ -16,6 +16,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/contracts/IEnemyCharacterBrain.h"
+#include "game/contracts/IWeaponedCharacterBrain.h"
 #include "game/contracts/WeaponData.h"
 #include "tests/support/EngineFixture.h"
 
@@ -30,7 +31,7 @@ inline std::unique_ptr<dreeve::AnimatorController> LoadPlayerController() {
 }
 
 /// A brain that only holds a weapon; serves as the player's and as an enemy's.
-class FakeBrain : public dreeve::Component, public Combat::IEnemyCharacterBrain {
+class FakeBrain : public dreeve::Component, public Combat::IEnemyCharacterBrain, public IWeaponedCharacterBrain {
  public:
   Combat::WeaponData* weapon = nullptr;
   ICharacterState* State() override { return nullptr; }
@@ -41,6 +42,10 @@ class FakeBrain : public dreeve::Component, public Combat::IEnemyCharacterBrain 
   Combat::WeaponData* EquippedWeapon() override { return weapon; }
   void ChangeCurrentWeapon(Combat::WeaponData* w, bool) override { weapon = w; }
   void ChangeCurrentWeapon(Combat::WeaponData* w) override { weapon = w; }
+  bool HasTarget() override { return false; }
+  Combat::ITargetForEnemy* CurrentTarget() override { return nullptr; }
+  Combat::RagdollController* Ragdoll() override { return nullptr; }
+  void StopAttack() override {}
 };
 
 /// A 20 x 20 walkable floor with its top at y = 0, centred on the origin.

@@ -44,6 +44,10 @@ class RecordingWeaponView : public Combat::WeaponView {
   std::vector<ShotCall> shots;
 
   void Shot(dreeve::Vector3 targetPosition, float yHeight) override { shots.push_back({targetPosition, yHeight}); }
+  /// The view's own reload pause is the view's business: here the brain is asked at once.
+  void Recharge() override {
+    if (OnRecharged) OnRecharged();
+  }
 
  protected:
   void Awake() override { ++live; }
@@ -95,11 +99,11 @@ class EnemyBrain : public dreeve::Component, public Combat::IEnemyCharacterBrain
   ICharacterState* State() override { return state.Get(); }
   dreeve::GameObject* SceneObject() override { return gameObject(); }
   void SetBrainEnabled(bool) override {}
-  bool CanStartAttack() override { return false; }
+  bool HasTarget() override { return false; }
+  Combat::ITargetForEnemy* CurrentTarget() override { return nullptr; }
+  Combat::RagdollController* Ragdoll() override { return nullptr; }
   void StartAttack() override {}
-  Combat::WeaponData* EquippedWeapon() override { return nullptr; }
-  void ChangeCurrentWeapon(Combat::WeaponData*, bool) override {}
-  void ChangeCurrentWeapon(Combat::WeaponData*) override {}
+  void StopAttack() override {}
 };
 
 class PlayerCharacterBrainTest : public CharacterEngineTest {
@@ -143,6 +147,8 @@ class PlayerCharacterBrainTest : public CharacterEngineTest {
     selector = body->AddComponent<PlayerTargetSelector>();
     selector->playerBrain = brain;
     selector->lookAtTargetComponent = rig;
+    // These tests select the target by hand; the selector's own search stays off.
+    selector->SetEnabled(false);
     auto* movement = body->AddComponent<PlayerCharacterMovement>();
     movement->agent = agent;
     movement->TargetSelector = selector;

@@ -62,6 +62,27 @@ TEST(ProgressService, ReRegisteringAnIdKeepsItsPlace) {
   EXPECT_EQ(log, (std::vector<std::string>{"B:Get"}));
 }
 
+// An owner made after the load (the chest spawner) is handed nothing, but the records that load
+// read stay apart from what later saves collect, so it can still find its own.
+TEST(ProgressService, TheLoadsRecordsStayApartFromTheSaveCache) {
+  std::vector<std::string> log;
+  ProgressService progress;
+  RecordingOwner backpack("Backpack", log, Backpack);
+  progress.RegisterHaveStateObject("Backpack", &backpack);
+  const RecordList loaded{Backpack(), std::make_shared<TreasureSequenceServiceData>("ChestSpawner", "S")};
+  auto load = progress.UpdateStateAsync(loaded, nullptr);
+  ASSERT_TRUE(load.IsCompleted());
+  (void)progress.GetAllStateObjects();  // a save: the cache now holds the backpack's new record alone
+  ASSERT_EQ(progress.CachedState().size(), 1u);
+  EXPECT_NE(progress.CachedState()[0], loaded[0]);
+  EXPECT_EQ(progress.GetLoadedStateObjects(), loaded);
+
+  RecordingOwner late("ChestSpawner", log, Backpack);
+  progress.RegisterHaveStateObject("ChestSpawner", &late);
+  EXPECT_TRUE(late.received.empty()) << "registering hands nothing out";
+  EXPECT_EQ(progress.GetLoadedStateObjects(), loaded);
+}
+
 TEST(ProgressService, AnOwnerUnderTwoIdsFailsTheLoad) {
   std::vector<std::string> log;
   ProgressService progress;

@@ -4,6 +4,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/core/Lifetime.h"
 #include "engine/tasks/Task.h"
 #include "game/foundation/commands/IAsyncCommand.h"
 #include "game/foundation/commands/IAsyncCommandWithPayload.h"
@@ -20,8 +21,9 @@ namespace TolvarGames::Command::Interfaces {
 ///     commandRunner.Execute<RestartCommand>();
 ///     commandRunner.Execute<SpawnMaterialsInRangeCommand>(SpawnMaterialsInRangePayload{...});
 ///
-/// The templated calls forward to one virtual core (`ResolveCommand`).
-class ICommandRunner {
+/// The templated calls forward to one virtual core (`ResolveCommand`). A component that keeps the
+/// runner holds it as `dreeve::Ref<ICommandRunner>`.
+class ICommandRunner : public virtual dreeve::LifetimeOwner {
  public:
   virtual ~ICommandRunner() = default;
 
