@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/core/Files.h"
+#include "engine/core/StrictJson.h"
 
 namespace dreeve::app {
 namespace {
@@ -25,9 +26,10 @@ bool IsFiniteNumber(const json& v) {
 InputScript InputScript::Parse(const std::string& text, const std::string& source) {
   json doc;
   try {
-    doc = json::parse(text);
-  } catch (const json::parse_error& e) {
-    Fail(source, "file", std::string("not valid JSON (") + e.what() + ")");
+    doc = StrictJson::Parse(text);
+  } catch (const StrictJsonError& e) {
+    if (e.Malformed()) Fail(source, "file", "not valid JSON (" + e.Message() + ")");
+    Fail(source, e.Path(), e.Message());
   }
   if (!doc.is_object()) Fail(source, "file", "expected an object with \"events\"");
   for (const auto& [key, _] : doc.items())

@@ -26,6 +26,7 @@
 #include "app/dreeve/TreasureStatus.h"
 #include "app/dreeve/UIStatus.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Files.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -112,6 +113,10 @@ int Run(const ProgramOptions& options, std::ostream& out, std::ostream& err) {
     err << "dreeve: cannot create the data folder " << options.data << ": " << ec.message() << "\n";
     return 1;
   }
+  // A run killed in the middle of a write leaves its temporary file behind; without this they
+  // would pile up, one per kill.
+  if (const std::size_t stale = Files::RemoveStaleTemporaries(options.data); stale > 0)
+    Log::Info("[Files] Removed " + std::to_string(stale) + " stale temporary file(s) from " + options.data);
 
   Random::InitState(options.seed);
   // Until gameplay runs, the log tells whether the start-up has stopped for good: a start-up step

@@ -1,7 +1,9 @@
 #include "engine/anim/AnimatorController.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/content/ContentError.h"
@@ -82,6 +84,20 @@ bool ModeFits(AnimatorParameterType type, AnimatorConditionMode mode) {
   return false;
 }
 
+// Whether lists and objects nest in `value` more than `limit` levels deep; walked without recursion,
+// so that any depth is measured safely.
+bool NestsDeeperThan(const Json& value, int limit) {
+  std::vector<std::pair<const Json*, int>> open{{&value, 0}};
+  while (!open.empty()) {
+    const auto [at, depth] = open.back();
+    open.pop_back();
+    if (!at->is_structured()) continue;
+    if (depth + 1 > limit) return true;
+    for (const Json& child : *at) open.emplace_back(&child, depth + 1);
+  }
+  return false;
+}
+
 void ReadEvents(const Json& list, AnimationClip& clip, ReadContext& ctx) {
   auto se = ctx.Enter("events");
   for (std::size_t e = 0; e < list.size(); ++e) {
@@ -97,7 +113,13 @@ void ReadEvents(const Json& list, AnimationClip& clip, ReadContext& ctx) {
       if (event.time < 0 || event.time > clip.length) ctx.Fail("must be between 0 and the clip's length");
     }
     event.function = RequireName(ev, "function", ctx);
-    if (auto a = ev.find("arg"); a != ev.end()) event.arg = std::make_shared<const Json>(*a);
+    if (auto a = ev.find("arg"); a != ev.end()) {
+      if (NestsDeeperThan(*a, AnimatorController::kMaxEventArgumentDepth)) {
+        auto sa = ctx.Enter("arg");
+        ctx.Fail("nests deeper than " + std::to_string(AnimatorController::kMaxEventArgumentDepth) + " levels");
+      }
+      event.arg = std::make_shared<const Json>(*a);
+    }
     event.path = ctx.Path();
     clip.events.push_back(std::move(event));
   }

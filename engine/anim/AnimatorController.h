@@ -107,6 +107,11 @@ struct AnimatorLayer {
 ///      "states": [{"name": "Idle", "clip": {"length": 1, "loop": true}, "transitions": [...]}]}
 class AnimatorController final : public Asset {
  public:
+  /// How deep an event's constant argument may nest (lists and objects in each other): a deeper
+  /// one is a content error at the argument. The argument is kept as a copy of its JSON, and
+  /// copying recurses once per level.
+  static constexpr int kMaxEventArgumentDepth = 16;
+
   AnimatorController() = default;
 
   /// Reads a whole controller file. Throws `ContentError` naming `sourceName` and the field path

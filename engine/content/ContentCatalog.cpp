@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/StrictJson.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
@@ -26,6 +27,34 @@ std::string KindName(CatalogEntryKind kind) {
       return "asset";
   }
   return "asset";
+}
+
+// Content is edited by hand: a key given twice is an error at its path, not a value silently lost.
+Json ParseContentText(const std::string& file, const std::string& text) {
+  try {
+    return StrictJson::Parse(text);
+  } catch (const StrictJsonError& e) {
+    if (e.Malformed()) throw ContentError(file, "", "malformed JSON: " + e.Message());
+    throw ContentError(file, e.Path(), e.Message());
+  }
+}
+
+// What stands where a content file should be, for the message that refuses it.
+std::string KindOfFile(std::filesystem::file_type type) {
+  switch (type) {
+    case std::filesystem::file_type::directory:
+      return "a folder";
+    case std::filesystem::file_type::fifo:
+      return "a FIFO";
+    case std::filesystem::file_type::character:
+      return "a character device";
+    case std::filesystem::file_type::block:
+      return "a block device";
+    case std::filesystem::file_type::socket:
+      return "a socket";
+    default:
+      return "something other than a file";
+  }
 }
 
 // A catalog file path must stay inside the content folder.
@@ -76,12 +105,7 @@ void ContentCatalog::Open(const std::filesystem::path& folder) {
   std::string error;
   auto text = Files::ReadAllText(folder / file, &error, {kMaxFileBytes, folder});
   if (!text) throw ContentError(file, "", "cannot read the catalog: " + error);
-  Json json;
-  try {
-    json = Json::parse(*text);
-  } catch (const Json::parse_error& e) {
-    throw ContentError(file, "", std::string("malformed JSON: ") + e.what());
-  }
+  const Json json = ParseContentText(file, *text);
   ReadContext ctx(*registry_, file);
   ctx.CheckKeys(json, {"entries"});
   const Json& list = ctx.Require(json, "entries");
@@ -125,7 +149,10 @@ void ContentCatalog::Open(const std::filesystem::path& folder) {
       if (!Files::ResolvesInside(folder, folder / entry.file, &outside))
         ctx.Fail("the file must stay inside the content folder: " + outside);
       std::error_code ec;
-      if (!std::filesystem::is_regular_file(folder / entry.file, ec)) ctx.Fail("no file '" + entry.file + "'");
+      const std::filesystem::file_status status = std::filesystem::status(folder / entry.file, ec);
+      if (!std::filesystem::exists(status)) ctx.Fail("no file '" + entry.file + "'");
+      if (!std::filesystem::is_regular_file(status))
+        ctx.Fail("'" + entry.file + "' is " + KindOfFile(status.type()) + ", not a regular file");
     }
     ctx.ReadOptional(e, "labels", entry.labels);
     index.emplace(entry.key, i);
@@ -170,11 +197,7 @@ Json ContentCatalog::ParseFile(const std::string& file) const {
   // was opened.
   auto text = Files::ReadAllText(folder_ / file, &error, {kMaxFileBytes, folder_});
   if (!text) throw ContentError(file, "", "cannot read the file: " + error);
-  try {
-    return Json::parse(*text);
-  } catch (const Json::parse_error& e) {
-    throw ContentError(file, "", std::string("malformed JSON: ") + e.what());
-  }
+  return ParseContentText(file, *text);
 }
 
 const Json& ContentCatalog::LoadJson(std::string_view key) {

@@ -1,6 +1,7 @@
 #include "engine/core/Files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -83,6 +84,21 @@ std::string RandomSuffix() {
   char text[17];
   std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(bits));
   return text;
+}
+
+constexpr std::size_t kRandomDigits = 16;
+constexpr std::string_view kTemporaryEnding = ".tmp";
+
+// "<file>.<16 lower-case hexadecimal digits>.tmp", with a file name before it: the names
+// `TemporaryPathFor` gives, and nothing else.
+bool IsTemporaryName(std::string_view name) {
+  const std::size_t tail = 1 + kRandomDigits + kTemporaryEnding.size();
+  if (name.size() <= tail || !name.ends_with(kTemporaryEnding)) return false;
+  const std::string_view digits = name.substr(name.size() - kTemporaryEnding.size() - kRandomDigits, kRandomDigits);
+  if (name[name.size() - tail] != '.') return false;
+  for (char c : digits)
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  return true;
 }
 }  // namespace
 
@@ -213,21 +229,33 @@ bool Files::WriteAllTextAtomic(const std::filesystem::path& path, std::string_vi
   }
   // Exclusive creation that refuses a link: whatever lies under the chosen name (a file, a link
   // planted by someone else) makes this try fail instead of being written through; a clash with
-  // a random name is only bad luck, so another name is tried.
+  // a random name is only bad luck, so another name is tried. The file stays locked until it has
+  // been renamed, so that a start cleaning up after a killed run (`RemoveStaleTemporaries`) leaves
+  // it alone; a file the cleaning removed before the lock was taken has no name left, and another
+  // is made.
   constexpr int kAttempts = 8;
   std::filesystem::path temp;
   int fd = -1;
   for (int attempt = 0; attempt < kAttempts && fd < 0; ++attempt) {
     temp = TemporaryPathFor(path);
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0 && errno != EEXIST) break;
+    if (fd < 0) {
+      if (errno != EEXIST) break;
+      continue;
+    }
+    struct stat info {};
+    if (::flock(fd, LOCK_EX) != 0 || ::fstat(fd, &info) != 0 || info.st_nlink == 0) {
+      ::close(fd);
+      fd = -1;
+      errno = EEXIST;
+    }
   }
   if (fd < 0) {
     SetError(error, "cannot create " + temp.string() + ": " + std::strerror(errno));
     return false;
   }
+  const FileDescriptor owned(fd);
   auto fail = [&](std::string reason) {
-    ::close(fd);
     std::filesystem::remove(temp, ec);
     SetError(error, std::move(reason));
     return false;
@@ -242,27 +270,15 @@ bool Files::WriteAllTextAtomic(const std::filesystem::path& path, std::string_vi
     written += static_cast<std::size_t>(n);
   }
   if (::fsync(fd) != 0) return fail("cannot flush " + temp.string() + ": " + std::strerror(errno));
-  if (::close(fd) != 0) {
-    std::filesystem::remove(temp, ec);
-    SetError(error, "cannot close " + temp.string() + ": " + std::strerror(errno));
-    return false;
-  }
   if (auto& hook = BeforeRenameHook()) {
     try {
       hook(temp);
     } catch (const std::exception& e) {
-      std::filesystem::remove(temp, ec);
-      SetError(error, std::string("write interrupted: ") + e.what());
-      return false;
+      return fail(std::string("write interrupted: ") + e.what());
     }
   }
   std::filesystem::rename(temp, path, ec);
-  if (ec) {
-    const std::string reason = "cannot replace " + path.string() + ": " + ec.message();
-    std::filesystem::remove(temp, ec);
-    SetError(error, reason);
-    return false;
-  }
+  if (ec) return fail("cannot replace " + path.string() + ": " + ec.message());
   // The rename itself is made durable by flushing the folder.
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
   const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -271,6 +287,28 @@ bool Files::WriteAllTextAtomic(const std::filesystem::path& path, std::string_vi
     ::close(dirFd);
   }
   return true;
+}
+
+std::size_t Files::RemoveStaleTemporaries(const std::filesystem::path& folder) {
+  std::size_t removed = 0;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::filesystem::path& candidate = it->path();
+    if (!IsTemporaryName(candidate.filename().native())) continue;
+    // Opened without following a link and without blocking, and checked on the descriptor: only
+    // a regular file of that name is a leftover of a write.
+    const FileDescriptor fd(::open(candidate.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
+    if (fd.Get() < 0) continue;
+    struct stat opened {};
+    if (::fstat(fd.Get(), &opened) != 0 || !S_ISREG(opened.st_mode)) continue;
+    // A write in progress holds the lock; a killed one held it no longer.
+    if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) continue;
+    struct stat named {};
+    if (::lstat(candidate.c_str(), &named) != 0 || named.st_ino != opened.st_ino || named.st_dev != opened.st_dev)
+      continue;
+    if (::unlink(candidate.c_str()) == 0) ++removed;
+  }
+  return removed;
 }
 
 void Files::SetBeforeRenameHookForTests(std::function<void(const std::filesystem::path&)> hook) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -56,13 +57,19 @@ class Files {
   /// the same folder, is flushed to disk, then renamed over the target. The temporary file is
   /// created new (never an existing file, never through a symbolic link) under a name nobody can
   /// predict, ending in ".tmp" (never in ".save" or ".json"), readable by all and writable by the
-  /// owner. Creates missing parent folders. Returns false on failure (`error` receives the
-  /// reason); the target is then unchanged.
+  /// owner, and locked (`flock`) until it has been renamed. Creates missing parent folders.
+  /// Returns false on failure (`error` receives the reason); the target is then unchanged.
   static bool WriteAllTextAtomic(const std::filesystem::path& path, std::string_view text,
                                  std::string* error = nullptr);
   /// A fresh temporary name of the kind `WriteAllTextAtomic` uses for `path`: beside it, with a
   /// random part, so each call gives another name.
   static std::filesystem::path TemporaryPathFor(const std::filesystem::path& path);
+
+  /// Removes what writes killed before their rename left in `folder` (not in its subfolders): each
+  /// regular file named "<file>.<16 lower-case hexadecimal digits>.tmp", as `TemporaryPathFor`
+  /// names them, that no write holds locked. Links, folders and every other name are left alone.
+  /// Returns how many files it removed; a file that cannot be removed stays. Never throws.
+  static std::size_t RemoveStaleTemporaries(const std::filesystem::path& folder);
 
   /// Test hook: called after the temporary file is written and flushed, before the rename. A hook
   /// that throws aborts the write (the temporary file is removed, the target unchanged). Pass an

@@ -8,6 +8,7 @@
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/core/StrictJson.h"
 
 namespace dreeve {
 
@@ -73,9 +74,14 @@ Store& Loaded() {
       Log::Warning("[Preferences] Ignoring " + file.string() + ": " + error);
       return s;
     }
-    Json parsed = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
-    std::string why = "not well-formed JSON";
-    if (parsed.is_discarded() || !IsFlatStore(parsed, why)) {
+    Json parsed;
+    std::string why;
+    try {
+      parsed = StrictJson::Parse(*text);
+    } catch (const StrictJsonError& e) {
+      why = e.Malformed() ? "not well-formed JSON (" + e.Message() + ")" : e.what();
+    }
+    if (!why.empty() || !IsFlatStore(parsed, why)) {
       Log::Warning("[Preferences] Ignoring malformed " + file.string() + ": " + why);
       return s;
     }

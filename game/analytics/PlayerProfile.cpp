@@ -6,6 +6,7 @@
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/core/StrictJson.h"
 #include "game/analytics/DateTimeExtensions.h"
 #include "game/analytics/IUserIdProvider.h"
 
@@ -33,9 +34,15 @@ bool PlayerProfile::TryLoad(std::string& why) {
   const std::optional<std::string> text =
       dreeve::Files::ReadAllText(filePath, &why, {kMaxFileBytes, filePath.parent_path()});
   if (!text) return false;
+  nlohmann::json json;
+  try {
+    json = dreeve::StrictJson::Parse(*text);
+  } catch (const dreeve::StrictJsonError& e) {
+    why = e.Malformed() ? "not well-formed JSON (" + e.Message() + ")" : e.what();
+    return false;
+  }
   why = "not a JSON object with a text \"UserId\" and whole numbers \"SessionIndex\" and \"RegisterDate\"";
-  const nlohmann::json json = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
-  if (!json.is_object()) return false;  // also what a parse error gives (discarded)
+  if (!json.is_object()) return false;
 
   std::string readUserId;
   int readSessionIndex = 0;

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/core/Files.h"
+#include "engine/core/Log.h"
 #include "game/save_load/KeepAsUnreadable.h"
 
 namespace SaveLoad {
@@ -27,6 +28,24 @@ bool Forbidden(unsigned char c) {
       return true;
     default:
       return false;
+  }
+}
+std::string KindOf(std::filesystem::file_type type) {
+  switch (type) {
+    case std::filesystem::file_type::directory:
+      return "a folder";
+    case std::filesystem::file_type::fifo:
+      return "a FIFO";
+    case std::filesystem::file_type::character:
+      return "a character device";
+    case std::filesystem::file_type::block:
+      return "a block device";
+    case std::filesystem::file_type::socket:
+      return "a socket";
+    case std::filesystem::file_type::not_found:
+      return "a link that leads nowhere";
+    default:
+      return "something else";
   }
 }
 }  // namespace
@@ -52,13 +71,27 @@ std::string DreeveSaveFilter::GetFilePathFor(const IStateObjectData& record) con
 }
 
 std::vector<std::string> DreeveSaveFilter::GetAllFilesToRead() const {
+  return List(true);
+}
+
+std::vector<std::string> DreeveSaveFilter::List(bool warn) const {
   namespace fs = std::filesystem;
   std::vector<std::string> names;
   if (!fs::exists(folder_)) return {};
   for (const auto& entry : fs::directory_iterator(folder_)) {  // an unlistable folder throws
-    if (!entry.is_regular_file()) continue;
     const std::string name = entry.path().filename().string();
-    if (name.ends_with(EXTENSION)) names.push_back(name);
+    if (!name.ends_with(EXTENSION)) continue;
+    std::error_code ec;
+    const fs::file_type type = entry.status(ec).type();
+    // What is no regular file holds no progress (a FIFO would even block the read): it is left
+    // where it is, and said so, since the next save of that name cannot be written over a folder.
+    if (type != fs::file_type::regular) {
+      if (warn)
+        dreeve::Log::Warning("[SaveLoad] '" + entry.path().string() + "' is " + KindOf(type) +
+                             ", not a regular file; it is not read");
+      continue;
+    }
+    names.push_back(name);
   }
   // The file system lists in no defined order; the first file read decides between two records
   // with one id, so the order is fixed here.
@@ -72,7 +105,7 @@ std::vector<std::string> DreeveSaveFilter::GetAllFilesToRead() const {
 void DreeveSaveFilter::DeleteAllFiles() {
   // A reset follows one unreadable file, which may be a single damaged byte or a record of another
   // build: the player's files are set aside, not destroyed, so that nothing is lost for good.
-  for (const auto& path : GetAllFilesToRead()) (void)KeepAsUnreadable(path);  // a failure throws
+  for (const auto& path : List(false)) (void)KeepAsUnreadable(path);  // a failure throws
 }
 
 }  // namespace SaveLoad

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "game/save_load/IFileFilter.h"
 
@@ -25,6 +26,8 @@ class DreeveSaveFilter final : public IFileFilter {
   /// character or a character no file system takes, or that makes the name too long.
   std::string GetFilePathFor(const IStateObjectData& record) const override;
   /// Every "*.save" file directly in the folder, sorted by name; none when the folder is missing.
+  /// A "*.save" that is no regular file (a folder, a FIFO, a device, a link to one or to nothing)
+  /// is left out with a warning naming it.
   std::vector<std::string> GetAllFilesToRead() const override;
   /// Renames every listed file to "<name>.save.unreadable" (replacing the copy of an earlier
   /// reset), logging where each went; a rename that fails throws and ends the reset.
@@ -34,6 +37,8 @@ class DreeveSaveFilter final : public IFileFilter {
   static std::string FileNameFor(const IStateObjectData& record);
 
  private:
+  std::vector<std::string> List(bool warn) const;
+
   std::string folder_;
 };
 

@@ -9,7 +9,8 @@ namespace SaveLoad {
 class ISaveLoadService {
  public:
   virtual ~ISaveLoadService() = default;
-  /// Writes one file per group of records. Throws when a file cannot be written.
+  /// Writes one file per group of records. A file that cannot be written keeps its previous
+  /// content; the others are still written, and then one exception names every file that failed.
   virtual void SaveProgress() = 0;
   /// Reads every save file (at once, on the caller's frame), then hands each owner its record.
   /// `priority` may be null. An unreadable file resets the progress and the load goes on.

@@ -40,7 +40,8 @@ void ProgressService::UnregisterBeforeGettingProgressLogic(IProgressCallbackRece
 const RecordList& ProgressService::GetAllStateObjects() {
   RecordList previous = std::move(cachedState_);
   cachedState_.clear();
-  for (const auto& [id, handle] : haveStateObjects_) {
+  for (const auto& [key, handle] : haveStateObjects_) {
+    const std::string& id = key;  // named again: clang 14 cannot capture a structured binding
     IHaveState* owner = handle.Get();
     if (owner == nullptr) continue;  // destroyed without unregistering
     std::shared_ptr<IStateObjectData> record;

@@ -68,10 +68,32 @@ void SavePath::Fail(std::string_view message) const {
   throw SaveFormatError(Text(), std::string(message));
 }
 
+namespace {
+std::string Lower(std::string_view name) {
+  std::string lower(name);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return lower;
+}
+}  // namespace
+
+void SeenMembers::Add(std::string_view key, const SavePath& p) {
+  bool seen = false;
+  if (few_.size() < kCompared) {
+    for (std::string_view name : few_) seen = seen || Is(name, key);
+    few_.push_back(key);
+  } else {
+    if (many_.empty())
+      for (std::string_view name : few_) many_.insert(Lower(name));
+    seen = !many_.insert(Lower(key)).second;
+  }
+  if (seen) p.Member(key).Fail("the member '" + std::string(key) + "' is given twice");
+}
+
 MaterialStack RecordReader::Stack(const SaveValue& v, const SavePath& p) const {
   MaterialStack s;
   bool hasId = false;
-  ReadPlainObject(v, p).ForEachMember([&](std::string_view k, const SaveValue& m) {
+  EachPlainMember(v, p, [&](std::string_view k, const SaveValue& m) {
     if (Is(k, "MaterialId")) {
       const SavePath mp = p.Member(k);
       auto id = ReadOptText(m, mp);
@@ -107,7 +129,7 @@ std::shared_ptr<MaterialStackCollection> RecordReader::Collection(const SaveValu
 
 Vector3Data RecordReader::Vector(const SaveValue& v, const SavePath& p) const {
   Vector3Data out;
-  ReadPlainObject(v, p).ForEachMember([&](std::string_view k, const SaveValue& m) {
+  EachPlainMember(v, p, [&](std::string_view k, const SaveValue& m) {
     if (Is(k, "x"))
       out.x = ReadFloat(m, p.Member(k));
     else if (Is(k, "y"))

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -138,14 +139,42 @@ inline const SaveValue& ReadPlainObject(const SaveValue& v, const SavePath& p) {
   return v;
 }
 
+/// The member names an object has had so far. Readers match names ignoring ASCII case (`Is`), so
+/// two members whose names differ only in case would fill one field, the last silently winning:
+/// the second is refused instead. (Names that match exactly never reach here: the document
+/// refuses those in any object.)
+class SeenMembers {
+ public:
+  /// Fails at the member `key` of `p` when the object had a member of that name already.
+  void Add(std::string_view key, const SavePath& p);
+
+ private:
+  static constexpr std::size_t kCompared = 16;  // past these, a set keeps the check linear
+  std::vector<std::string_view> few_;
+  std::unordered_set<std::string> many_;  // lower-cased
+};
+
 /// Calls `f(key, value, path)` for the members of a tagged object after its tag.
 template <class F>
 void EachMember(const SaveValue& o, const SavePath& p, F&& f) {
   bool first = true;
+  SeenMembers seen;
   o.ForEachMember([&](std::string_view k, const SaveValue& v) {
     const bool tag = first && k == kTypeKey;
     first = false;
-    if (!tag) f(k, v, p.Member(k));
+    if (tag) return;
+    seen.Add(k, p);
+    f(k, v, p.Member(k));
+  });
+}
+
+/// Calls `f(key, value)` for the members of an object of a concrete slot (see `ReadPlainObject`).
+template <class F>
+void EachPlainMember(const SaveValue& o, const SavePath& p, F&& f) {
+  SeenMembers seen;
+  ReadPlainObject(o, p).ForEachMember([&](std::string_view k, const SaveValue& v) {
+    seen.Add(k, p);
+    f(k, v);
   });
 }
 

@@ -53,7 +53,7 @@ std::shared_ptr<StateContainer> SaveCodec::Read(std::string_view text) const {
   auto container = std::make_shared<StateContainer>();
   const Codec::RecordReader reader(knownMaterial_);
   const auto& types = Codec::Types();
-  Codec::ReadPlainObject(root, p).ForEachMember([&](std::string_view k, const SaveValue& v) {
+  Codec::EachPlainMember(root, p, [&](std::string_view k, const SaveValue& v) {
     if (!Codec::Is(k, "StateObjects")) return;
     const Codec::SavePath lp = p.Member(k);
     if (v.IsNull()) {

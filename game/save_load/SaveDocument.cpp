@@ -2,8 +2,11 @@
 
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <unordered_set>
 
+#include "engine/content/FieldPath.h"
 #include "game/save_load/SaveFormatError.h"
 
 namespace SaveLoad {
@@ -43,17 +46,29 @@ class SaveDocumentBuilder {
   bool binary(Json::binary_t&) { return false; }
   bool start_object(std::size_t) { return Open(Kind::Object); }
   bool key(Json::string_t& k) {
+    if (GivenAlready(k)) {
+      path_ = PathTo(k);
+      error_ = "the member '" + k + "' is given twice";
+      return false;
+    }
     ++document_.At(open_.back()).count;
-    Text(document_.Append(), k).kind = Kind::Key;
+    SaveNode& added = Text(document_.Append(), k);
+    added.kind = Kind::Key;
+    if (pendingKey_) {
+      keySets_.back()->insert(std::string_view(added.n.text, added.count));
+      pendingKey_ = false;
+    }
     return true;
   }
   bool end_object() { return Close(); }
   bool start_array(std::size_t) { return Open(Kind::Array); }
   bool end_array() { return Close(); }
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) {
-    error_ = ex.what();
+    error_ = std::string("not well-formed JSON: ") + ex.what();
     return false;
   }
+  /// Where and why the text was refused.
+  const std::string& ErrorPath() const { return path_; }
   const std::string& Error() const { return error_; }
 
  private:
@@ -76,16 +91,72 @@ class SaveDocumentBuilder {
   bool Open(Kind kind) {
     Add(kind);
     open_.push_back(document_.size_ - 1);
+    keySets_.emplace_back();
     return true;
   }
   bool Close() {
     document_.At(open_.back()).n.end = document_.size_;
     open_.pop_back();
+    keySets_.pop_back();
     return true;
+  }
+
+  // Whether the open object has a member of exactly this name already: the library's reader would
+  // keep both and the record readers the last, so a second one is refused rather than taken
+  // silently. (Names that differ in case only are the record readers' to judge: the keys of a map
+  // are ids, which may.) The members before are complete, so their keys are found by walking the
+  // object; past a few members a set of the names keeps that linear.
+  bool GivenAlready(const std::string& key) {
+    static constexpr std::uint32_t kWalkedMembers = 16;
+    const std::uint32_t object = open_.back();
+    const std::uint32_t members = document_.At(object).count;
+    auto& names = keySets_.back();
+    if (names == nullptr && members < kWalkedMembers) {
+      std::uint32_t at = object + 1;
+      for (std::uint32_t m = 0; m < members; ++m) {
+        const SaveNode& k = document_.Node(at);
+        if (std::string_view(k.n.text, k.count) == key) return true;
+        at = document_.End(at + 1);
+      }
+      return false;
+    }
+    if (names == nullptr) {
+      names = std::make_unique<std::unordered_set<std::string_view>>();
+      std::uint32_t at = object + 1;
+      for (std::uint32_t m = 0; m < members; ++m) {
+        const SaveNode& k = document_.Node(at);
+        names->insert(std::string_view(k.n.text, k.count));
+        at = document_.End(at + 1);
+      }
+    }
+    // The set holds views of the document's texts, which never move; the key is added to the
+    // document right after this check.
+    if (names->count(key) != 0) return true;
+    pendingKey_ = true;
+    return false;
+  }
+  // The member path of a key about to be added to the innermost open object.
+  std::string PathTo(std::string_view key) const {
+    std::string path;
+    for (std::size_t i = 0; i + 1 < open_.size(); ++i) {
+      const SaveNode& container = document_.Node(open_[i]);
+      if (container.kind == Kind::Object) {
+        const SaveNode& k = document_.Node(open_[i + 1] - 1);  // the key of the member being read
+        dreeve::FieldPath::AppendKey(path, std::string_view(k.n.text, k.count));
+      } else {
+        dreeve::FieldPath::AppendIndex(path, container.count - 1);
+      }
+    }
+    dreeve::FieldPath::AppendKey(path, key);
+    return path;
   }
 
   SaveDocument& document_;
   std::vector<std::uint32_t> open_;
+  // Per open container: the names of an object's members, once it has many.
+  std::vector<std::unique_ptr<std::unordered_set<std::string_view>>> keySets_;
+  bool pendingKey_ = false;  // the key just checked goes into the set once the document holds it
+  std::string path_;
   std::string error_;
 };
 
@@ -105,7 +176,7 @@ std::string SaveValue::dump() const {
 
 SaveDocument::SaveDocument(std::string_view text) {
   SaveDocumentBuilder builder(*this);
-  if (!Json::sax_parse(text, &builder)) throw SaveFormatError("", "not well-formed JSON: " + builder.Error());
+  if (!Json::sax_parse(text, &builder)) throw SaveFormatError(builder.ErrorPath(), builder.Error());
 }
 
 SaveDocument::~SaveDocument() = default;

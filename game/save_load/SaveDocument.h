@@ -38,7 +38,8 @@ class SaveValue;
 /// is copied while the document grows.
 class SaveDocument {
  public:
-  /// Parses `text`. Throws SaveFormatError ("not well-formed JSON: ...") when it is not JSON.
+  /// Parses `text`. Throws SaveFormatError ("not well-formed JSON: ...") when it is not JSON, and
+  /// ("<member path>: the member 'x' is given twice") for an object with two members of one name.
   explicit SaveDocument(std::string_view text);
   ~SaveDocument();
   SaveDocument(const SaveDocument&) = delete;

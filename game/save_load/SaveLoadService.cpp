@@ -30,11 +30,19 @@ void SaveLoadService::SaveProgress() {
     if (container == nullptr) container = &stateContainers_.emplace_back(path, StateContainer{}).second;
     container->AddStateObject(record);
   }
+  // A file that cannot be written (a read-only or vanished folder, a folder in its place) keeps
+  // its previous content; the other files are still written, and the one error names them all.
+  std::string failures;
   for (auto& [path, container] : stateContainers_) {
     const std::string text = SerializeFile(path, container);
     if (text.empty()) continue;
-    storage_.SaveObjectIntoDataLocation(path, text);
+    try {
+      storage_.SaveObjectIntoDataLocation(path, text);
+    } catch (const std::exception& e) {
+      failures += (failures.empty() ? "" : "; ") + std::string(e.what());
+    }
   }
+  if (!failures.empty()) throw std::runtime_error(failures);
 }
 
 std::string SaveLoadService::SerializeFile(const std::string& path, StateContainer& container) const {

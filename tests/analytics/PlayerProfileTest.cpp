@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <stdexcept>
 
 #include "engine/core/Files.h"
@@ -8,6 +9,8 @@
 #include "game/analytics/GUIDAsUserIdProvider.h"
 #include "game/analytics/PlayerProfile.h"
 #include "tests/analytics/AnalyticsTestSupport.h"
+#include "tests/support/HostileFiles.h"
+#include "tests/support/TempFolder.h"
 
 namespace AnalyticsTest {
 namespace {
@@ -90,6 +93,72 @@ TEST_F(PlayerProfileTest, StoredTextIsTakenAsItReadsOrReplacedWhenItGivesNoRecor
     EXPECT_EQ(logs.Entries().size(), c.replaced ? 1u : 0u);
     EXPECT_EQ(logs.Count(dreeve::LogLevel::Warning, ProfileFile().string()), c.replaced ? 1 : 0);
   }
+}
+
+// The table of bad input of a profile file: each row is taken as it reads, or replaced by a new
+// profile with one warning naming the file (its user id is lost, and the warning says so); none
+// crashes, blocks, or reads or writes outside the data folder. A folder in its place cannot be
+// replaced: the new profile lives in memory and the failed save is one error.
+TEST_F(PlayerProfileTest, EveryHostileProfileFileIsTakenOrReplacedWithOneWarning) {
+  using dreeve::test::HostileFile;
+  const dreeve::test::TempFolder outside("dreeve-profile-outside");
+  const std::string elsewhere = R"({"UserId":"someone-else","SessionIndex":3,"RegisterDate":9})";
+  std::ofstream(outside / "PlayerProfile.json") << elsewhere;
+  const std::string good = R"({"UserId":"old","SessionIndex":5,"RegisterDate":42})";
+  const std::string fresh = R"({"UserId":"new-1","SessionIndex":0,"RegisterDate":1700000000000})";
+  struct Row {
+    HostileFile file;
+    bool replaced;
+    bool saved = true;
+  };
+  const auto text = [](const char* name, std::string body, bool replaced) {
+    return Row{HostileFile::Text(name, std::move(body)), replaced};
+  };
+  const std::vector<Row> rows = {
+      text("empty", "", true),
+      text("blank", " \n ", true),
+      text("truncated", HostileFile::Truncated(good), true),
+      text("not JSON", "UserId: old", true),
+      text("the wrong root kind", "[1, 2]", true),
+      text("null", "null", true),
+      text("a wrong kind of a field", R"({"UserId":"old","RegisterDate":"yesterday"})", true),
+      text("a number beyond 32 bits", R"({"UserId":"old","SessionIndex":-2147483649})", true),
+      text("a number beyond 64 bits", R"({"UserId":"old","RegisterDate":18446744073709551616})", true),
+      text("a number beyond a double", R"({"UserId":"old","RegisterDate":1e400})", true),
+      text("a NaN token", R"({"UserId":"old","SessionIndex":NaN})", true),
+      text("an Infinity token", R"({"UserId":"old","RegisterDate":Infinity})", true),
+      text("nested 100,000 deep", HostileFile::Nested(100000), true),
+      text("a member nested 100,000 deep", R"({"UserId":"old","Extra":)" + HostileFile::Nested(100000) + "}", false),
+      text("invalid UTF-8", "{\"UserId\":\"\xC3\x28\"}", true),
+      text("a byte-order mark", HostileFile::WithByteOrderMark(good), false),
+      text("a member given twice", R"({"UserId":"old","UserId":"older"})", true),
+      text("an unknown member", R"({"UserId":"old","SessionIndex":5,"RegisterDate":42,"Kind":"Guest"})", false),
+      {HostileFile::Huge(good), true},
+      {HostileFile::Fifo(), true},
+      {HostileFile::Device(), true},
+      {HostileFile::LinkTo(outside / "PlayerProfile.json"), true},
+      {HostileFile::Folder(), true, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.file.name);
+    std::filesystem::remove_all(ProfileFile());
+    row.file.plant(ProfileFile());
+    CountingIdProvider provider;
+    dreeve::LogCapture logs;
+    PlayerProfile profile(provider);
+    EXPECT_EQ(provider.calls, row.replaced ? 1 : 0);
+    EXPECT_EQ(profile.UserId(), row.replaced ? "new-1" : "old");
+    EXPECT_EQ(logs.Count(dreeve::LogLevel::Warning, ProfileFile().string()), row.replaced ? 1 : 0);
+    EXPECT_EQ(logs.Count(dreeve::LogLevel::Error), row.saved ? 0 : 1);
+    EXPECT_EQ(logs.Count(dreeve::LogLevel::Error, "Cannot save the player profile"), row.saved ? 0 : 1);
+    if (!row.saved) {
+      EXPECT_TRUE(std::filesystem::is_directory(ProfileFile()));
+    } else if (row.replaced) {
+      EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(ProfileFile())));
+      EXPECT_EQ(Read(ProfileFile()), fresh);
+    }
+  }
+  EXPECT_EQ(Read(outside / "PlayerProfile.json"), elsewhere) << "the file a link led to is untouched";
 }
 
 TEST_F(PlayerProfileTest, TheSessionCountStopsAtItsLargestValueKeepingTheProfile) {

@@ -19,6 +19,7 @@
 #include "engine/core/Log.h"
 #include "game/analytics/PlayerProfile.h"
 #include "game/save_load/LocalFileManagementProvider.h"
+#include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/TempFolder.h"
 
 namespace dreeve::app {
@@ -200,6 +201,62 @@ TEST_F(HostileDataTest, ASaveLargerThanItsLimitIsKeptAsideAndTheStartGoesOn) {
   EXPECT_EQ(std::filesystem::file_size(data / "MainSave.save.unreadable"),
             SaveLoad::LocalFileManagementProvider::kMaxSaveFileBytes + 1);
   EXPECT_TRUE(ReadJson("MainSave.save").is_object());
+}
+
+// A data folder the game cannot write to, or a folder where its save should be: the run goes on to
+// its end, each failed save is one error naming the file, the save on disk stays as it was, and
+// the first run that can write saves what the game holds.
+TEST_F(HostileDataTest, SavesThatCannotBeWrittenKeepTheFileAndTheGameGoesOn) {
+  const nlohmann::ordered_json save = {
+      {"StateObjects",
+       {{{"$type", kBackpackTag},
+         {"Level", 1},
+         {"Content", {{{"MaterialId", "Coin"}, {"Amount", 7}}, {{"MaterialId", "Stone"}, {"Amount", -5}}}},
+         {"Id", "Backpack"}}}}};
+  const std::string planted = save.dump(2);
+  const std::string mainSave = (data / "MainSave.save").string();
+  struct Case {
+    const char* name;
+    std::function<std::function<void()>()> fault;  // makes the fault, gives what undoes it
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {"a read-only data folder",
+       [&] {
+         auto readOnly = std::make_shared<dreeve::test::ReadOnlyFolder>(data);
+         return [readOnly]() mutable { readOnly.reset(); };
+       },
+       "Permission denied"},
+      {"a folder in place of the save",
+       [&] {
+         std::filesystem::rename(mainSave, mainSave + ".aside");
+         std::filesystem::create_directories(mainSave);
+         return [&] {
+           std::filesystem::remove(mainSave);
+           std::filesystem::rename(mainSave + ".aside", mainSave);
+         };
+       },
+       "Is a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write("MainSave.save", planted);
+    const std::function<void()> undo = c.fault();
+    logs.Clear();
+    Launch();
+    EXPECT_EQ(logs.Count(LogLevel::Error, "[SaveLoad] Saving failed"), 1);
+    EXPECT_EQ(logs.Count(LogLevel::Error, mainSave), 1);
+    EXPECT_EQ(logs.Count(LogLevel::Error, c.reason), logs.Count(LogLevel::Error)) << "every error says why";
+    undo();
+    EXPECT_EQ(Read("MainSave.save"), planted) << "the save on disk is as it was";
+
+    logs.Clear();
+    Launch();
+    EXPECT_EQ(logs.Count(LogLevel::Error), 0);
+    EXPECT_EQ(Record(ReadJson("MainSave.save"), "Backpack")["Content"],
+              nlohmann::json::parse(R"([{"MaterialId": "Coin", "Amount": 7}])"))
+        << "the next save writes what the game holds";
+  }
 }
 
 }  // namespace

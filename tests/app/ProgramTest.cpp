@@ -9,6 +9,7 @@
 #include "app/dreeve/InputScript.h"
 #include "app/dreeve/Program.h"
 #include "engine/core/Log.h"
+#include "tests/support/HostileFiles.h"
 #include "tests/support/TempFolder.h"
 
 namespace dreeve::app {
@@ -135,6 +136,66 @@ TEST(ProgramTest, AScriptThatIsNoRegularFileOrTooLargeIsRefusedAtOnce) {
     EXPECT_EQ(app::Run(options, out, err), 2);
     EXPECT_THAT(err.str(), HasSubstr(script));
     EXPECT_THAT(err.str(), HasSubstr(message));
+  }
+}
+
+// The table of bad input of an input script: each row loads, or is refused with an error naming
+// the file and the entry; none crashes (a number past a double's range once ended the program with
+// an uncaught exception) or blocks. The script may lie anywhere its user keeps it, so a link is
+// followed.
+TEST(InputScriptTest, EveryHostileScriptFileLoadsOrIsRefusedNamingTheFileAndTheEntry) {
+  using test::HostileFile;
+  const test::TempFolder dir("dreeve-hostile-script");
+  const std::string good = R"({"events": [{"at": 1, "pause": true}, {"at": 2, "quit": true}]})";
+  std::ofstream(dir / "elsewhere.json") << good;
+  struct Row {
+    HostileFile file;
+    std::string message;  // empty: it loads
+  };
+  const auto text = [](const char* name, std::string body, std::string message) {
+    return Row{HostileFile::Text(name, std::move(body)), std::move(message)};
+  };
+  const std::vector<Row> rows = {
+      text("empty", "", "file: not valid JSON"),
+      text("blank", " \n ", "file: not valid JSON"),
+      text("truncated", HostileFile::Truncated(good), "file: not valid JSON"),
+      text("not JSON", "at 1: quit", "file: not valid JSON"),
+      text("the wrong root kind", "[1, 2]", "file: expected an object"),
+      text("null", "null", "file: expected an object"),
+      text("a wrong kind of a field", R"({"events": [{"at": "soon", "quit": true}]})",
+           "events[0].at: expected a number"),
+      text("a number beyond 32 bits", R"({"events": [{"at": 4294967296, "quit": true}]})", ""),
+      text("a number beyond a double", R"({"events": [{"at": 1e400, "quit": true}]})", "file: not valid JSON"),
+      text("a NaN token", R"({"events": [{"at": NaN, "quit": true}]})", "file: not valid JSON"),
+      text("an Infinity token", R"({"events": [{"at": Infinity, "quit": true}]})", "file: not valid JSON"),
+      text("nested 100,000 deep", HostileFile::Nested(100000), "file: expected an object"),
+      text("events nested 100,000 deep", R"({"events": )" + HostileFile::Nested(100000) + "}",
+           "events[0]: expected an object"),
+      text("invalid UTF-8", "{\"events\": [{\"at\": 1, \"click\": \"\xFF\"}]}", "file: not valid JSON"),
+      text("a byte-order mark", HostileFile::WithByteOrderMark(good), ""),
+      text("a key given twice", R"({"events": [{"at": 1, "at": 2, "quit": true}]})",
+           "events[0].at: the key 'at' is given twice"),
+      text("an unknown action", R"({"events": [{"at": 1, "jump": true}]})", "events[0].jump: unknown action"),
+      {HostileFile::Huge(good), "more than the 16 MiB"},
+      {HostileFile::Folder(), "it is a folder, not a regular file"},
+      {HostileFile::Fifo(), "it is a FIFO, not a regular file"},
+      {HostileFile::Device(), "a character device, not a regular file"},
+      {HostileFile::LinkTo(dir / "elsewhere.json"), ""},
+  };
+  const std::string script = (dir / "script.json").string();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.file.name);
+    std::filesystem::remove_all(script);
+    row.file.plant(script);
+    try {
+      const InputScript loaded = InputScript::Load(script);
+      EXPECT_EQ(row.message, "") << "loaded";
+      EXPECT_EQ(loaded.events.size(), row.file.name == "a number beyond 32 bits" ? 1u : 2u);
+    } catch (const InputScriptError& e) {
+      EXPECT_THAT(e.what(), HasSubstr(script));
+      EXPECT_THAT(e.what(), HasSubstr(row.message));
+      EXPECT_NE(row.message, "") << e.what();
+    }
   }
 }
 

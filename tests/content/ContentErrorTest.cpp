@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "tests/content/ContentTypes.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/HostileFiles.h"
 
 namespace dreeve::test {
 namespace {
@@ -25,6 +26,25 @@ const char* kCatalog = R"({"entries": [
 ]})";
 
 enum class Action { Catalog, Asset, Template, Scene };
+
+// Runs `action` on a fresh catalog over `folder` and gives the content error it stopped with.
+std::optional<ContentError> LoadWith(const fs::path& folder, Action action) {
+  ContentCatalog catalog;
+  catalog.SetRegistry(TestRegistry());
+  try {
+    catalog.Open(folder);
+    if (action == Action::Asset) catalog.LoadAsset("X");
+    if (action == Action::Template) catalog.Instantiate("T");
+    if (action == Action::Scene) {
+      auto op = catalog.LoadSceneAsync("S");
+      op.WaitForCompletion();
+      if (op.Status() == AsyncOperationStatus::Failed) std::rethrow_exception(op.OperationException());
+    }
+  } catch (const ContentError& e) {
+    return e;
+  }
+  return std::nullopt;
+}
 
 struct Case {
   const char* name;
@@ -438,6 +458,123 @@ TEST_F(ContentErrorTest, DeepNestingAndLinksOutOfTheFolderStopTheLoadWithANamedE
   catalog.SetRegistry(TestRegistry());
   catalog.Open(folder);
   EXPECT_NE(catalog.LoadAsset("X"), nullptr);
+  fs::remove_all(outside);
+}
+
+// The table of bad input of every kind of content file: each row, planted as the catalog, a data
+// asset, a template or a scene, stops the load with an error naming the file (as the catalog
+// names it), the field and what is wrong, or loads (a byte-order mark); none crashes, blocks or
+// reads outside the folder. A file that is no regular file is refused when the catalog is opened.
+TEST_F(ContentErrorTest, EveryHostileFileOfEveryKindStopsTheLoadWithANamedError) {
+  const std::string deep = HostileFile::Nested(100000);
+  const fs::path outside = fs::temp_directory_path() / ("dreeve-content-hostile-" + std::to_string(::getpid()));
+  fs::create_directories(outside);
+  struct Kind {
+    Action action;
+    std::string file;   // as the catalog names it
+    std::string entry;  // the path of its file in the catalog
+    std::string good, wrongKind, beyond32Bits, notANumber, deepField, duplicateKey, unknownTag;
+    // Paths and messages of the kind's own rows, in the order of the texts above.
+    std::vector<std::pair<std::string, std::string>> expected;
+  };
+  const std::vector<Kind> kinds = {
+      {Action::Catalog,
+       "catalog.json",
+       "",
+       kCatalog,
+       R"({"entries": [{"key": 5, "kind": "asset", "file": "assets/X.json"}]})",
+       R"({"entries": [{"key": "X", "kind": "asset", "file": "assets/X.json", "labels": [4294967296]}]})",
+       R"({"entries": NaN})",
+       R"({"entries": [)" + deep + "]}",
+       R"({"entries": [], "entries": []})",
+       R"({"entries": [{"key": "X", "kind": "prefab", "file": "assets/X.json"}]})",
+       {{"entries[0].key", "expected text"},
+        {"entries[0].labels[0]", "expected text"},
+        {"", "malformed JSON"},
+        {"entries[0]", "expected an object, got a list"},
+        {"entries", "the key 'entries' is given twice"},
+        {"entries[0].kind", "unknown kind 'prefab'"}}},
+      {Action::Asset,
+       "assets/X.json",
+       "entries[0].file",
+       R"({"type": "Record", "id": "x"})",
+       R"({"type": "Record", "id": 5})",
+       R"({"type": "Record", "amount": 4294967296})",
+       R"({"type": "Record", "amount": NaN})",
+       R"({"type": "Record", "id": )" + deep + "}",
+       R"({"type": "Record", "id": "a", "id": "b"})",
+       R"({"type": "Nope"})",
+       {{"id", "expected text"},
+        {"amount", "number out of range"},
+        {"", "malformed JSON"},
+        {"id", "expected text, got a list"},
+        {"id", "the key 'id' is given twice"},
+        {"type", "unknown type 'Nope'"}}},
+      {Action::Template,
+       "templates/T.json",
+       "entries[2].file",
+       R"({"name": "T", "components": [{"type": "Door"}]})",
+       R"({"name": "T", "active": "yes"})",
+       R"({"name": "T", "layer": 4294967296})",
+       R"({"name": "T", "scale": [1, Infinity, 1]})",
+       R"({"name": "T", "components": [{"type": "Door", "speed": )" + deep + "}]}",
+       R"({"name": "T", "components": [{"type": "Door", "speed": 1, "speed": 2}]})",
+       R"({"name": "T", "components": [{"type": "Nope"}]})",
+       {{"active", "expected true or false"},
+        {"layer", "out of range"},
+        {"", "malformed JSON"},
+        {"components[0](Door).speed", "expected a number, got a list"},
+        {"components[0].speed", "the key 'speed' is given twice"},
+        {"components[0](Nope).type", "unknown type 'Nope'"}}},
+      {Action::Scene,
+       "scenes/S.json",
+       "entries[3].file",
+       R"({"objects": [{"name": "A"}]})",
+       R"({"objects": [{"name": 5}]})",
+       R"({"objects": [{"name": "A", "layer": 4294967296}]})",
+       R"({"objects": [{"name": "A", "position": [NaN, 0, 0]}]})",
+       R"({"objects": [{"name": "A", "components": [{"type": "Door", "speed": )" + deep + "}]}]}",
+       R"({"objects": [{"name": "A", "name": "B"}]})",
+       R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+       {{"objects[0].name", "expected text"},
+        {"objects[0].layer", "out of range"},
+        {"", "malformed JSON"},
+        {"objects[0].components[0](Door).speed", "expected a number, got a list"},
+        {"objects[0].name", "the key 'name' is given twice"},
+        {"objects[0].components[0](Nope).type", "unknown type 'Nope'"}}},
+  };
+  for (const Kind& kind : kinds) {
+    std::ofstream(outside / "elsewhere.json", std::ios::trunc) << kind.good;
+    std::vector<HostileContentRow> rows = HostileContentRows(kind.good, kind.entry, outside / "elsewhere.json");
+    const std::vector<std::pair<const char*, const std::string*>> own = {
+        {"a wrong kind of a field", &kind.wrongKind},
+        {"a number beyond 32 bits", &kind.beyond32Bits},
+        {"NaN", &kind.notANumber},
+        {"a field nested 100,000 deep", &kind.deepField},
+        {"a key given twice", &kind.duplicateKey},
+        {"an unknown type", &kind.unknownTag}};
+    for (std::size_t i = 0; i < own.size(); ++i)
+      rows.push_back(
+          {HostileFile::Text(own[i].first, *own[i].second), kind.expected[i].first, kind.expected[i].second});
+
+    for (const HostileContentRow& row : rows) {
+      SCOPED_TRACE(kind.file + ": " + row.file.name);
+      Write({});
+      fs::remove(folder / kind.file);
+      row.file.plant(folder / kind.file);
+      const int rootsBefore = engine->ActiveScene().RootCount();
+      const std::optional<ContentError> error = LoadWith(folder, kind.action);
+      if (row.message.empty()) {
+        EXPECT_FALSE(error.has_value()) << error->what();
+        continue;
+      }
+      ASSERT_TRUE(error.has_value()) << "no error";
+      EXPECT_EQ(error->File(), row.atOpen ? "catalog.json" : kind.file) << error->what();
+      EXPECT_EQ(error->Path(), row.path) << error->what();
+      EXPECT_NE(error->Message().find(row.message), std::string::npos) << error->what();
+      EXPECT_EQ(engine->ActiveScene().RootCount(), rootsBefore) << "a failed load left objects behind";
+    }
+  }
   fs::remove_all(outside);
 }
 

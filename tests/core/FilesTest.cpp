@@ -14,6 +14,7 @@
 #include "engine/core/Preferences.h"
 #include "engine/core/UtcClock.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/HostileFiles.h"
 
 namespace dreeve {
 namespace {
@@ -95,6 +96,57 @@ TEST_F(FilesTest, AnInterruptedWriteLeavesTheOldFileWhole) {
   EXPECT_EQ(Read(save), "old content");
   ASSERT_TRUE(Files::WriteAllTextAtomic(save, "after restart"));
   EXPECT_EQ(Read(save), "after restart");
+}
+
+// Each killed write leaves its temporary file; the cleaning of a start removes those and only
+// those: not a write still under way, not a link, a folder or a file that merely looks alike.
+TEST_F(FilesTest, TheCleaningOfAStartRemovesTheTemporaryFilesOfKilledWritesOnly) {
+  const fs::path save = folder / "MainSave.save";
+  ASSERT_TRUE(Files::WriteAllTextAtomic(save, "kept"));
+  Files::SetBeforeRenameHookForTests([](const fs::path&) { ::_exit(3); });
+  for (int kill = 0; kill < 3; ++kill)
+    EXPECT_EQ(InChild([&] { Files::WriteAllTextAtomic(kill == 2 ? folder / "Preferences.json" : save, "lost"); }), 3);
+  Files::SetBeforeRenameHookForTests({});
+  const std::vector<std::string> lookAlikes = {"notes.tmp",
+                                               "MainSave.save.0123.tmp",
+                                               "MainSave.save.0123456789ABCDEF.tmp",
+                                               "MainSave.save.0123456789abcdeg.tmp",
+                                               ".0123456789abcdef.tmp",
+                                               "MainSave.save.0123456789abcdef.tmp.save",
+                                               "MainSave.save_0123456789abcdef.tmp"};
+  for (const std::string& name : lookAlikes) std::ofstream(folder / name) << "someone's";
+  fs::create_directories(folder / "Level_A.save.0123456789abcdef.tmp");
+  fs::create_directories(folder / "sub");
+  std::ofstream(folder / "sub" / "MainSave.save.0123456789abcdef.tmp") << "deeper";
+  std::ofstream(folder / "sub" / "target") << "target";
+  fs::create_symlink(folder / "sub" / "target", folder / "Link.save.0123456789abcdef.tmp");
+  const std::regex leftover(R"((MainSave\.save|Preferences\.json)\.[0-9a-f]{16}\.tmp)");
+  std::vector<std::string> killed;
+  for (const std::string& name : Listing())
+    if (std::regex_match(name, leftover) && fs::is_regular_file(fs::symlink_status(folder / name)))
+      killed.push_back(name);
+  EXPECT_EQ(killed.size(), 3u);
+
+  // A write under way when the cleaning runs keeps its file and ends well.
+  std::size_t removedDuringTheWrite = 0;
+  Files::SetBeforeRenameHookForTests([&](const fs::path& temporary) {
+    removedDuringTheWrite = Files::RemoveStaleTemporaries(folder);
+    EXPECT_TRUE(fs::exists(temporary));
+  });
+  ASSERT_TRUE(Files::WriteAllTextAtomic(folder / "PlayerProfile.json", "profile"));
+  Files::SetBeforeRenameHookForTests({});
+  EXPECT_EQ(removedDuringTheWrite, 3u);
+  EXPECT_EQ(Files::RemoveStaleTemporaries(folder), 0u);
+
+  std::vector<std::string> expected = lookAlikes;
+  expected.insert(expected.end(), {"Level_A.save.0123456789abcdef.tmp", "Link.save.0123456789abcdef.tmp",
+                                   "MainSave.save", "PlayerProfile.json", "sub"});
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Listing(), expected);
+  EXPECT_EQ(Read(save), "kept");
+  EXPECT_EQ(Read(folder / "sub" / "target"), "target");
+  EXPECT_TRUE(fs::exists(folder / "sub" / "MainSave.save.0123456789abcdef.tmp"));
+  EXPECT_EQ(Files::RemoveStaleTemporaries(folder / "missing"), 0u);
 }
 
 TEST_F(FilesTest, ReadsUtf8AndStripsAByteOrderMark) {
@@ -223,6 +275,76 @@ TEST_F(FilesTest, PreferencesThatCannotBeReadAreWarnedAboutAndReplaced) {
     Preferences::Reload();
     EXPECT_EQ(Preferences::GetInt("SoundEnable"), 1);
   }
+}
+
+// The table of bad input of the preferences file: each row is read, or warned about once (naming
+// the file), read as empty and replaced by a good file at the next change; none crashes, blocks,
+// or reads or writes outside the data folder. A folder in its place cannot be replaced: the
+// change stays in memory and the failed write is logged.
+TEST_F(FilesTest, EveryHostilePreferencesFileIsReadOrWarnedAboutAndReplaced) {
+  using test::HostileFile;
+  const fs::path data = folder / "data";
+  const fs::path file = data / Preferences::kFileName;
+  const std::string good = R"({"MusicEnable": {"int": 0}, "Volume": {"float": 0.5}})";
+  std::ofstream(folder / "elsewhere.json") << good;
+  enum class Outcome { Read, Replaced, InMemory };
+  struct Row {
+    HostileFile file;
+    Outcome outcome;
+  };
+  const auto text = [](const char* name, std::string body, Outcome outcome) {
+    return Row{HostileFile::Text(name, std::move(body)), outcome};
+  };
+  const std::vector<Row> rows = {
+      text("empty", "", Outcome::Replaced),
+      text("blank", " \n ", Outcome::Replaced),
+      text("truncated", HostileFile::Truncated(good), Outcome::Replaced),
+      text("not JSON", "MusicEnable = 0", Outcome::Replaced),
+      text("the wrong root kind", "[1, 2]", Outcome::Replaced),
+      text("null", "null", Outcome::Replaced),
+      text("a wrong kind of a field", R"({"MusicEnable": {"int": "zero"}})", Outcome::Replaced),
+      // A whole number the int cannot hold is of the right kind: it reads as absent.
+      text("a number beyond 32 bits", R"({"MusicEnable": {"int": 4294967296}, "Volume": {"float": 0.5}})",
+           Outcome::Read),
+      text("a number beyond a double", R"({"MusicEnable": {"int": 0}, "Volume": {"float": 1e400}})", Outcome::Replaced),
+      text("a NaN token", R"({"MusicEnable": {"int": 0}, "Volume": {"float": NaN}})", Outcome::Replaced),
+      text("an Infinity token", R"({"MusicEnable": {"int": 0}, "Volume": {"float": Infinity}})", Outcome::Replaced),
+      text("nested 100,000 deep", HostileFile::Nested(100000), Outcome::Replaced),
+      text("invalid UTF-8", "{\"Name\": {\"string\": \"\xFF\"}}", Outcome::Replaced),
+      text("a byte-order mark", HostileFile::WithByteOrderMark(good), Outcome::Read),
+      text("a key given twice", R"({"MusicEnable": {"int": 1}, "MusicEnable": {"int": 0}, "Volume": {"float": 0.5}})",
+           Outcome::Replaced),
+      text("an unknown kind", R"({"MusicEnable": {"bool": false}})", Outcome::Replaced),
+      {HostileFile::Huge(good), Outcome::Replaced},
+      {HostileFile::Fifo(), Outcome::Replaced},
+      {HostileFile::Device(), Outcome::Replaced},
+      {HostileFile::LinkTo(folder / "elsewhere.json"), Outcome::Replaced},
+      {HostileFile::Folder(), Outcome::InMemory},
+  };
+  engine->Info().persistentDataPath = data.string();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.file.name);
+    fs::remove_all(data);
+    fs::create_directories(data);
+    row.file.plant(file);
+    Preferences::Reload();
+    LogCapture log;
+    const bool read = row.outcome == Outcome::Read;
+    EXPECT_EQ(Preferences::GetInt("MusicEnable", 7), read && row.file.name != "a number beyond 32 bits" ? 0 : 7);
+    EXPECT_EQ(Preferences::GetFloat("Volume", 2.f), read ? 0.5f : 2.f);
+    EXPECT_EQ(log.Count(LogLevel::Warning, file.string()), read ? 0 : 1);
+    Preferences::SetInt("PrivacyPolicyAcepted", 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, "[Preferences] Cannot write"), row.outcome == Outcome::InMemory ? 1 : 0);
+    EXPECT_EQ(Preferences::GetInt("PrivacyPolicyAcepted"), 1) << "the change holds in memory";
+    Preferences::Reload();
+    if (row.outcome == Outcome::InMemory) {
+      EXPECT_TRUE(fs::is_directory(file));
+    } else {
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+      EXPECT_EQ(Preferences::GetInt("PrivacyPolicyAcepted"), 1) << "the file written is read back";
+    }
+  }
+  EXPECT_EQ(Read(folder / "elsewhere.json"), good) << "the file a link led to is untouched";
 }
 
 TEST_F(FilesTest, HandEditedNumbersThatDoNotFitReadAsAbsent) {

@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <fstream>
+#include <optional>
+
 #include "engine/content/ContentCatalog.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/Registries.h"
@@ -11,6 +14,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UIRegistration.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/HostileFiles.h"
+#include "tests/support/TempFolder.h"
 
 namespace dreeve::test {
 namespace {
@@ -84,6 +89,58 @@ TEST_F(ContentLoadTest, BadTimelineContentStopsTheLoadWithANamedError) {
       EXPECT_EQ(e.File(), c.file);
       EXPECT_EQ(e.Path(), c.path);
     }
+  }
+}
+
+// The table of bad input of a timeline file: each row stops the load with an error naming the file
+// and the field, or loads; none crashes, blocks or reads outside the content folder.
+TEST_F(ContentLoadTest, EveryHostileTimelineFileStopsTheLoadWithANamedError) {
+  const TempFolder content("dreeve-timeline-hostile");
+  const TempFolder outside("dreeve-timeline-outside");
+  const std::string good = R"({"type": "TimelineAsset", "duration": 4, "markers": [{"time": 1, "signal": "Go"}]})";
+  const std::string file = "Intro.timeline.json";
+  std::ofstream(content / "catalog.json")
+      << R"({"entries": [{"key": "Intro", "kind": "asset", "file": ")" + file + R"("}]})";
+  std::ofstream(outside / "elsewhere.json") << good;
+  std::vector<HostileContentRow> rows = HostileContentRows(good, "entries[0].file", outside / "elsewhere.json");
+  const auto text = [](const char* name, std::string body, std::string path, std::string message) {
+    return HostileContentRow{HostileFile::Text(name, std::move(body)), std::move(path), std::move(message)};
+  };
+  rows.push_back(text("a wrong kind of a field", R"({"type": "TimelineAsset", "duration": "long"})", "duration",
+                      "expected a number of seconds"));
+  // Times are doubles: numbers past 32 bits are times like any other.
+  rows.push_back(text(
+      "numbers beyond 32 bits",
+      R"({"type": "TimelineAsset", "duration": 1e300, "markers": [{"time": 4294967296, "signal": "Go"}]})", "", ""));
+  rows.push_back(text("NaN", R"({"type": "TimelineAsset", "duration": NaN})", "", "malformed JSON"));
+  rows.push_back(text("a field nested 100,000 deep",
+                      R"({"type": "TimelineAsset", "duration": 1, "markers": )" + HostileFile::Nested(100000) + "}",
+                      "markers[0]", "expected an object, got a list"));
+  rows.push_back(text("a key given twice", R"({"type": "TimelineAsset", "duration": 1, "duration": 2})", "duration",
+                      "the key 'duration' is given twice"));
+  rows.push_back(text("an unknown type", R"({"type": "Timeline", "duration": 1})", "type", "unknown type 'Timeline'"));
+
+  for (const HostileContentRow& row : rows) {
+    SCOPED_TRACE(row.file.name);
+    std::filesystem::remove_all(content / file);
+    row.file.plant(content / file);
+    ContentCatalog fresh;
+    fresh.SetRegistry(registry);
+    std::optional<ContentError> error;
+    try {
+      fresh.Open(content.Path());
+      fresh.LoadAsset("Intro");
+    } catch (const ContentError& e) {
+      error = e;
+    }
+    if (row.message.empty()) {
+      EXPECT_FALSE(error.has_value()) << error->what();
+      continue;
+    }
+    ASSERT_TRUE(error.has_value()) << "no error";
+    EXPECT_EQ(error->File(), row.atOpen ? "catalog.json" : file) << error->what();
+    EXPECT_EQ(error->Path(), row.path) << error->what();
+    EXPECT_THAT(error->Message(), HasSubstr(row.message));
   }
 }
 

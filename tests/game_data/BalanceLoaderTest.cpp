@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "engine/content/ContentCatalog.h"
 #include "game/game_data/AddressableBalanceLoaderByLabel.h"
@@ -12,6 +13,8 @@
 #include "game/game_data/ToolObject.h"
 #include "game/game_data/UpgradeChainBalanceObject.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/HostileFiles.h"
+#include "tests/support/TempFolder.h"
 
 namespace GameDataTest {
 namespace {
@@ -192,6 +195,78 @@ TEST_F(BalanceLoaderTest, BadContentFailsTheLoadNamingTheFileAndField) {
       EXPECT_NE(e.Path().find(field), std::string::npos) << e.what();
     }
     EXPECT_TRUE(store->Assets().empty());
+  }
+}
+
+// The table of bad input of a balance file: each row fails the balance's load with an error naming
+// the file and the field, or loads; none crashes, blocks or reads outside the content folder, and a
+// failed load leaves the store empty.
+TEST_F(BalanceLoaderTest, EveryHostileBalanceFileFailsTheLoadWithANamedError) {
+  using dreeve::test::HostileContentRow;
+  using dreeve::test::HostileFile;
+  const dreeve::test::TempFolder outside("dreeve-balance-outside");
+  const std::string good = R"({"type": "ToolObjectAsset", "value": {"Id": "Axe1", "Type": "Axe", "Power": 1}})";
+  std::ofstream(outside / "elsewhere.json") << good;
+  Write("constants.json", R"({"type": "ConstantObjectAsset", "value": {"Id": "Constants"}})");
+  std::vector<HostileContentRow> rows =
+      dreeve::test::HostileContentRows(good, "entries[1].file", outside / "elsewhere.json");
+  const auto text = [](const char* name, std::string body, std::string path, std::string message) {
+    return HostileContentRow{HostileFile::Text(name, std::move(body)), std::move(path), std::move(message)};
+  };
+  rows.push_back(text("a wrong kind of a field",
+                      R"({"type": "ToolObjectAsset", "value": {"Id": "Axe1", "Power": "strong"}})", "value.Power",
+                      "expected a whole number, got text"));
+  rows.push_back(text("a number beyond 32 bits",
+                      R"({"type": "ToolObjectAsset", "value": {"Id": "Axe1", "Power": 4294967296}})", "value.Power",
+                      "number out of range"));
+  rows.push_back(text("a number beyond 64 bits",
+                      R"({"type": "ToolObjectAsset", "value": {"Id": "Axe1", "Power": 18446744073709551616}})",
+                      "value.Power", "expected a whole number, got 1.8446744073709552e+19"));
+  rows.push_back(
+      text("NaN", R"({"type": "ToolObjectAsset", "value": {"Id": "Axe1", "Power": NaN}})", "", "malformed JSON"));
+  rows.push_back(text("a field nested 100,000 deep",
+                      R"({"type": "ToolObjectAsset", "value": {"Id": )" + HostileFile::Nested(100000) + "}}",
+                      "value.Id", "expected text, got a list"));
+  rows.push_back(text("a key given twice", R"({"type": "ToolObjectAsset", "value": {"Id": "Axe1", "Id": "Axe2"}})",
+                      "value.Id", "the key 'Id' is given twice"));
+  rows.push_back(text("an unknown type", R"({"type": "HammerObjectAsset", "value": {"Id": "Axe1"}})", "type",
+                      "unknown type 'HammerObjectAsset'"));
+  rows.push_back(text("an unknown value of an enum",
+                      R"({"type": "ToolObjectAsset", "value": {"Id": "Axe1", "Type": "Hammer"}})", "value.Type",
+                      "unknown value 'Hammer'"));
+
+  for (const HostileContentRow& row : rows) {
+    SCOPED_TRACE(row.file.name);
+    // A start of its own: nothing loaded by the row before.
+    store->Clear();
+    engine.reset();
+    engine = std::make_unique<dreeve::Engine>();
+    engine->SetRealClock([this] { return realTime; });
+    std::filesystem::remove_all(folder / "tool.json");
+    row.file.plant(folder / "tool.json");
+    std::optional<dreeve::ContentError> error;
+    try {
+      Catalog({{"Constants", "constants.json", R"(["Balance"])"}, {"Axe1", "tool.json", R"(["Balance"])"}});
+      GameData::AddressableBalanceLoaderByLabel loader("Balance", *store);
+      auto task = loader.LoadBalanceAsync();
+      for (int i = 0; i < 5 && !task.IsCompleted(); ++i) Step(0.125f);
+      ASSERT_TRUE(task.IsCompleted());
+      (void)task.GetResult();
+    } catch (const dreeve::ContentError& e) {
+      error = e;
+    }
+    if (row.message.empty()) {
+      EXPECT_FALSE(error.has_value()) << error->what();
+      EXPECT_TRUE(store->HasObject<ToolObject>("Axe1"));
+      continue;
+    }
+    ASSERT_TRUE(error.has_value()) << "no error";
+    EXPECT_EQ(error->File(), row.atOpen ? "catalog.json" : "tool.json") << error->what();
+    EXPECT_EQ(error->Path(), row.path) << error->what();
+    EXPECT_NE(error->Message().find(row.message), std::string::npos) << error->what();
+    if (!row.atOpen) {
+      EXPECT_TRUE(store->Assets().empty());
+    }
   }
 }
 

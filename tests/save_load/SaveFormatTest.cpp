@@ -148,6 +148,21 @@ TEST(SaveFormat, FixedIdsComeFromTheTypeAndUnknownMembersAreIgnored) {
   EXPECT_TRUE(backpack->Content.empty());
 }
 
+// Tile ids are keys of a map, matched exactly: two that differ only in case are two tiles (the
+// members of a record, matched ignoring case, may not).
+TEST(SaveFormat, TileIdsThatDifferOnlyInCaseAreTwoTiles) {
+  const SaveCodec codec;
+  const auto container = codec.Read(
+      R"({"StateObjects": [{"$type": "TolvarGames.TileMapSystem.TileMapState, TolvarGames.TileMapSystem",
+          "Tiles": {"Tile_a": {"Id": "Tile_a"}, "Tile_A": {"Id": "Tile_A"}}, "Id": "Map"}]})");
+  ASSERT_TRUE(container && container->StateObjects);
+  const auto map = std::dynamic_pointer_cast<TileMapState>(container->StateObjects->at(0));
+  ASSERT_TRUE(map);
+  ASSERT_EQ(map->Tiles().size(), 2u);
+  EXPECT_EQ(map->Tiles()[0].first, "Tile_a");
+  EXPECT_EQ(map->Tiles()[1].first, "Tile_A");
+}
+
 TEST(SaveFormat, TextsThatHoldNoContainer) {
   const SaveCodec codec;
   EXPECT_EQ(codec.Read(""), nullptr);
@@ -308,6 +323,19 @@ TEST(SaveFormat, UnreadableTexts) {
   }
 }
 
+// `count` unknown members ", \"Extra0\": 0, ...", which readers pass over.
+std::string ManyMembers(int count) {
+  std::string members;
+  for (int i = 0; i < count; ++i) members += ", \"Extra" + std::to_string(i) + "\": 0";
+  return members;
+}
+// `count` tiles "\"T0\": {}, ...".
+std::string ManyTiles(int count) {
+  std::string tiles;
+  for (int i = 0; i < count; ++i) tiles += (i == 0 ? "\"T" : ", \"T") + std::to_string(i) + "\": {}";
+  return tiles;
+}
+
 // The save reader names a bad value as the content reader does, at the member path of the save.
 TEST(SaveFormat, AnUnreadableValueIsNamedWithItsMemberPath) {
   const std::string backpack = R"("$type": "Script.SaveLoad.StateObjectsData.BackpackStateData, Dreeve")";
@@ -334,6 +362,18 @@ TEST(SaveFormat, AnUnreadableValueIsNamedWithItsMemberPath) {
        "StateObjects[0].Chests[0].Position.x: expected a number, got text"},
       {R"({"StateObjects": [{"$type": "ChestSpawnerData, Dreeve", "Chests": [{"Position": {"x": 1e300}}]}]})",
        "StateObjects[0].Chests[0].Position.x: number out of range"},
+      // A member given twice would fill one field twice, the last silently winning.
+      {"{\"StateObjects\": [{" + backpack + R"(, "Level": 2, "Level": 3}]})",
+       "StateObjects[0].Level: the member 'Level' is given twice"},
+      {"{\"StateObjects\": [{" + backpack + R"(, "Level": 2, "level": 3}]})",
+       "StateObjects[0].level: the member 'level' is given twice"},
+      {"{\"StateObjects\": [{" + backpack + ManyMembers(20) + R"(, "CONTENT": [], "content": []}]})",
+       "StateObjects[0].content: the member 'content' is given twice"},
+      {"{\"StateObjects\": [{" + backpack + R"(, "Content": [{"MaterialId": "Coin", "amount": 1, "Amount": 2}]}]})",
+       "StateObjects[0].Content[0].Amount: the member 'Amount' is given twice"},
+      {"{\"StateObjects\": [{" + map + R"(, "Tiles": {)" + ManyTiles(20) + R"(, "T3": {}}}]})",
+       "StateObjects[0].Tiles.T3: the member 'T3' is given twice"},
+      {R"({"StateObjects": [], "StateObjects": []})", "StateObjects: the member 'StateObjects' is given twice"},
   };
   const SaveCodec codec;
   for (const auto& c : cases) {

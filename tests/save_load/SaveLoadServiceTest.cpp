@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <new>
+#include <optional>
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -19,6 +20,8 @@
 #include "game/save_load/records/ChestSpawnerData.h"
 #include "game/save_load/records/PlayerEquipmentStateData.h"
 #include "tests/save_load/SaveTestSupport.h"
+#include "tests/support/HostileFiles.h"
+#include "tests/support/ReadOnlyFolder.h"
 
 namespace SaveLoadTest {
 namespace {
@@ -279,6 +282,106 @@ TEST_F(SaveLoadServiceTest, AFileThatCannotBeReadForAnyReasonTakesTheResetPathNa
   EXPECT_EQ(std::dynamic_pointer_cast<BackpackStateData>(backpack->received[0])->Level, 5);
 }
 
+// The table of bad input of a save file, planted as "MainSave.save" beside a good level save. Each
+// row either reads (nothing to read, or a byte-order mark), or takes the reset path with an error
+// naming the file and the member, both files kept whole under the kept names, or is no regular
+// file and is left alone with a warning naming it. None crashes, blocks or reads outside the
+// folder, and the records read before stay.
+TEST_F(SaveLoadServiceTest, EveryHostileSaveFileIsReadResetWithItsDataKeptOrLeftAlone) {
+  using dreeve::test::HostileFile;
+  enum class Outcome { Reads, Resets, LeftAlone };
+  struct Row {
+    HostileFile file;
+    Outcome outcome;
+    std::string message;  // in the error of a reset, the warning of a file left alone
+  };
+  const std::string tag = kBackpackTag;
+  const std::string good = BackpackFile(5);
+  const std::string deep = HostileFile::Nested(100000);
+  const dreeve::test::TempFolder outside("dreeve-save-outside");
+  std::ofstream(outside / "elsewhere.save") << good;
+  const auto text = [](const char* name, std::string body, Outcome outcome, std::string message) {
+    return Row{HostileFile::Text(name, std::move(body)), outcome, std::move(message)};
+  };
+  const std::vector<Row> rows = {
+      text("empty", "", Outcome::Reads, ""),
+      text("blank", " \n\t ", Outcome::Reads, ""),
+      text("null", "null", Outcome::Reads, ""),
+      text("a byte-order mark", HostileFile::WithByteOrderMark(good), Outcome::Reads, ""),
+      text("truncated", HostileFile::Truncated(good), Outcome::Resets, "not well-formed JSON"),
+      text("not JSON", "StateObjects: none", Outcome::Resets, "not well-formed JSON"),
+      text("the wrong root kind", "[1, 2]", Outcome::Resets, "expected an object, got a list"),
+      text("a wrong kind of a field", "{\"StateObjects\": [{" + tag + ", \"Level\": \"two\"}]}", Outcome::Resets,
+           "StateObjects[0].Level: expected a whole number, got text"),
+      text("a number beyond 32 bits", "{\"StateObjects\": [{" + tag + ", \"Level\": 4294967296}]}", Outcome::Resets,
+           "StateObjects[0].Level: number out of range"),
+      text("a number beyond 64 bits", "{\"StateObjects\": [{" + tag + ", \"Level\": 1e400}]}", Outcome::Resets,
+           "not well-formed JSON"),
+      text("a NaN token", "{\"StateObjects\": [{" + tag + ", \"Level\": NaN}]}", Outcome::Resets,
+           "not well-formed JSON"),
+      text("an Infinity token", "{\"StateObjects\": [{" + tag + ", \"Level\": -Infinity}]}", Outcome::Resets,
+           "not well-formed JSON"),
+      text("nested 100,000 deep", deep, Outcome::Resets, "expected an object, got a list"),
+      text("records nested 100,000 deep", "{\"StateObjects\": " + deep + "}", Outcome::Resets,
+           "StateObjects[0]: expected an object, got a list"),
+      text("invalid UTF-8", "{\"StateObjects\": [{" + tag + ", \"Id\": \"\xFF\xFE\"}]}", Outcome::Resets,
+           "not well-formed JSON"),
+      text("a member given twice", "{\"StateObjects\": [{" + tag + ", \"Level\": 2, \"level\": 3}]}", Outcome::Resets,
+           "StateObjects[0].level: the member 'level' is given twice"),
+      text("an unknown type tag", R"({"StateObjects": [{"$type": "Nope, Dreeve", "Level": 2}]})", Outcome::Resets,
+           "StateObjects[0].$type: unknown record type 'Nope, Dreeve'"),
+      {HostileFile::Huge(good), Outcome::Resets, "more than the 64 MiB"},
+      {HostileFile::LinkTo(outside / "elsewhere.save"), Outcome::Resets, "outside"},
+      {HostileFile::Folder(), Outcome::LeftAlone, "is a folder, not a regular file"},
+      {HostileFile::Fifo(), Outcome::LeftAlone, "is a FIFO, not a regular file"},
+      {HostileFile::Device(), Outcome::LeftAlone, "is a character device, not a regular file"},
+  };
+  const std::string mainSave = folder.File("MainSave.save");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.file.name);
+    for (const std::string& name : folder.Names()) std::filesystem::remove_all(folder.File(name));
+    folder.Write("Level_A.save", BackpackFile(4));
+    row.file.plant(mainSave);
+    const auto planted = std::filesystem::symlink_status(mainSave).type() == std::filesystem::file_type::regular
+                             ? std::optional<std::string>(folder.Read("MainSave.save"))
+                             : std::nullopt;
+    logs.Clear();
+    auto backpack = Backpack();
+    progress->RegisterHaveStateObject("Backpack", backpack.get());
+    Load();
+    // The level save, first by name, is read whatever follows.
+    ASSERT_FALSE(backpack->received.empty());
+    EXPECT_EQ(std::dynamic_pointer_cast<BackpackStateData>(backpack->received[0])->Level, 4);
+    const int resets = logs.Count(dreeve::LogLevel::Info, "Reseting progress");
+    switch (row.outcome) {
+      case Outcome::Reads:
+        EXPECT_EQ(resets, 0);
+        EXPECT_EQ(logs.Count(dreeve::LogLevel::Warning) + logs.Count(dreeve::LogLevel::Error), 0);
+        EXPECT_EQ(folder.Names(), (std::vector<std::string>{"Level_A.save", "MainSave.save"}));
+        break;
+      case Outcome::Resets:
+        EXPECT_EQ(resets, 1);
+        EXPECT_EQ(logs.Count(dreeve::LogLevel::Error, mainSave), 1);
+        EXPECT_EQ(logs.Count(dreeve::LogLevel::Error, row.message), 1);
+        EXPECT_EQ(folder.Names(), (std::vector<std::string>{"Level_A.save.unreadable", "MainSave.save.unreadable"}));
+        EXPECT_EQ(folder.Read("Level_A.save.unreadable"), BackpackFile(4));
+        if (planted && planted->size() < (1u << 20)) {
+          EXPECT_EQ(folder.Read("MainSave.save.unreadable"), *planted);
+        } else if (planted) {
+          EXPECT_EQ(std::filesystem::file_size(folder.File("MainSave.save.unreadable")), 200'000'000u);
+        }
+        break;
+      case Outcome::LeftAlone:
+        EXPECT_EQ(resets, 0);
+        EXPECT_EQ(logs.Count(dreeve::LogLevel::Warning, mainSave), 1);
+        EXPECT_EQ(logs.Count(dreeve::LogLevel::Warning, row.message), 1);
+        EXPECT_EQ(folder.Names(), (std::vector<std::string>{"Level_A.save", "MainSave.save"}));
+        break;
+    }
+  }
+  EXPECT_EQ(TempFolder::ReadFile((outside / "elsewhere.save").string()), good) << "the file a link led to is untouched";
+}
+
 TEST_F(SaveLoadServiceTest, AnEmptyFileContributesNothingAndResetsNothing) {
   folder.Write("Level_A.save", "");
   folder.Write("MainSave.save", BackpackFile(6));
@@ -315,6 +418,85 @@ TEST_F(SaveLoadServiceTest, SavingWritesOneFilePerGroupAndLeavesOtherLevelsAlone
   EXPECT_NE(main.find("\"Level\": 2"), std::string::npos);
   EXPECT_EQ(main.find("ChestSpawner"), std::string::npos);
   EXPECT_NE(folder.Read("Level_TestScene_Creative.save").find("\"Id\": \"ChestSpawner\""), std::string::npos);
+}
+
+// A save that cannot be written keeps the file as it was and fails once, naming it; the files that
+// can be written still are, and the next save that can be written writes what the game holds then.
+// A data folder removed while the game runs is made again.
+TEST_F(SaveLoadServiceTest, AFileThatCannotBeWrittenKeepsItsPreviousContentAndTheNextSaveWritesIt) {
+  const std::string mainSave = folder.File("MainSave.save");
+  const std::string levelSave = folder.File("Level_TestScene_Creative.save");
+  struct Case {
+    const char* name;
+    std::function<std::function<void()>()> fault;  // makes the fault, gives what undoes it
+    bool mainWritten, levelWritten;                // by the save under the fault
+    const char* error;                             // in the one failure, when a file was not written
+  };
+  const std::vector<Case> cases = {
+      {"a read-only data folder",
+       [&] {
+         auto readOnly = std::make_shared<dreeve::test::ReadOnlyFolder>(folder.Path());
+         return [readOnly]() mutable { readOnly.reset(); };
+       },
+       false, false, "Permission denied"},
+      {"a folder in place of the save",
+       [&] {
+         std::filesystem::remove(mainSave);
+         std::filesystem::create_directories(mainSave + "/inside");
+         return [&] { std::filesystem::remove_all(mainSave); };
+       },
+       false, true, "Is a directory"},
+      {"the data folder removed",
+       [&] {
+         std::filesystem::remove_all(folder.Path());
+         return [] {};
+       },
+       true, true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto chests = Chests("TestScene_Creative");
+    progress->RegisterHaveStateObject("ChestSpawner", chests.get());
+    auto before = Backpack(2);
+    progress->RegisterHaveStateObject("Backpack", before.get());
+    service->SaveProgress();
+    const std::string previousMain = folder.Read("MainSave.save");
+    const std::string previousLevel = folder.Read("Level_TestScene_Creative.save");
+    ASSERT_NE(previousMain.find("\"Level\": 2"), std::string::npos);
+
+    // Without its level save, whether the save under the fault writes that file shows.
+    std::filesystem::remove(levelSave);
+    const std::function<void()> undo = c.fault();
+    auto during = Backpack(3);
+    progress->RegisterHaveStateObject("Backpack", during.get());
+    if (c.mainWritten) {
+      EXPECT_NO_THROW(service->SaveProgress());
+    } else {
+      try {
+        service->SaveProgress();
+        ADD_FAILURE() << "the save did not fail";
+      } catch (const std::runtime_error& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find(mainSave), std::string::npos) << what;
+        EXPECT_NE(what.find(c.error), std::string::npos) << what;
+        EXPECT_EQ(what.find(levelSave) != std::string::npos, !c.levelWritten) << what;
+      }
+    }
+    // What stood there before the failed save still does (under a folder in its place, the folder).
+    if (!c.mainWritten && std::filesystem::is_regular_file(mainSave)) {
+      EXPECT_EQ(folder.Read("MainSave.save"), previousMain);
+    }
+    undo();
+    EXPECT_EQ(std::filesystem::exists(levelSave), c.levelWritten);
+    for (const std::string& name : folder.Names()) EXPECT_FALSE(name.ends_with(".tmp")) << name;
+
+    // The next save writes what the game holds now.
+    auto after = Backpack(4);
+    progress->RegisterHaveStateObject("Backpack", after.get());
+    service->SaveProgress();
+    EXPECT_NE(folder.Read("MainSave.save").find("\"Level\": 4"), std::string::npos);
+    EXPECT_EQ(folder.Read("Level_TestScene_Creative.save"), previousLevel);
+  }
 }
 
 TEST_F(SaveLoadServiceTest, AnOwnerWhoseRecordFailsKeepsItsLastRecordAndTheOthersAreWritten) {

@@ -25,7 +25,7 @@ void WriteChestSpawner(const ChestSpawnerData& r, Json& o) {
 
 ChestData ReadChest(const SaveValue& v, const SavePath& p, const RecordReader& rd) {
   ChestData c;
-  ReadPlainObject(v, p).ForEachMember([&](std::string_view k, const SaveValue& m) {
+  EachPlainMember(v, p, [&](std::string_view k, const SaveValue& m) {
     const SavePath mp = p.Member(k);
     if (Is(k, "PrefabKey"))
       c.PrefabKey = ReadText(m, mp);

@@ -36,7 +36,7 @@ void WriteTileMap(const TileMapState& r, Json& o) {
 std::shared_ptr<TileStateContainer> ReadTile(const SaveValue& v, const SavePath& p, const RecordReader& rd) {
   std::string id;
   std::vector<std::shared_ptr<ITileStateObject>> subs;
-  ReadPlainObject(v, p).ForEachMember([&](std::string_view k, const SaveValue& m) {
+  EachPlainMember(v, p, [&](std::string_view k, const SaveValue& m) {
     const SavePath mp = p.Member(k);
     if (Is(k, "Id")) {
       id = ReadText(m, mp);

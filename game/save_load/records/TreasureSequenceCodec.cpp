@@ -40,7 +40,7 @@ std::shared_ptr<TreasureSequenceServiceData> ReadTreasure(const SaveValue& o, co
       story.reset();
       if (v.IsNull()) return;
       StoryTreasureSequenceData s;
-      ReadPlainObject(v, m).ForEachMember([&](std::string_view sk, const SaveValue& sv) {
+      EachPlainMember(v, m, [&](std::string_view sk, const SaveValue& sv) {
         if (Is(sk, "TreasureIndex")) s.TreasureIndex = ReadInt(sv, m.Member(sk));
       });
       story = s;
@@ -48,7 +48,7 @@ std::shared_ptr<TreasureSequenceServiceData> ReadTreasure(const SaveValue& o, co
       tutorial.reset();
       if (v.IsNull()) return;
       TutorialTreasureSequencesData s;
-      ReadPlainObject(v, m).ForEachMember([&](std::string_view sk, const SaveValue& sv) {
+      EachPlainMember(v, m, [&](std::string_view sk, const SaveValue& sv) {
         if (Is(sk, "TreasureSequenceIndex"))
           s.TreasureSequenceIndex = ReadInt(sv, m.Member(sk));
         else if (Is(sk, "TreasureIndex"))
