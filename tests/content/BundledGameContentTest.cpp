@@ -26,6 +26,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Button.h"
@@ -344,6 +345,29 @@ TEST_F(BundledGameContentTest, EveryDigSiteAndTheChestTemplateAreSetUp) {
 }
 
 // The paths an input script clicks, below the UI root the views are parented to.
+// An interaction zone fires for whatever body stands still in it and then pays from the player's
+// backpack, so a stake that came to rest in a far tile's zone once bought that tile. No collider of
+// a projectile may meet the zones' layer.
+TEST_F(BundledGameContentTest, NoProjectileColliderMeetsTheZoneTriggers) {
+  const int triggerLayer = LayerMask::NameToLayer("Trigger");
+  ASSERT_GE(triggerLayer, 0);
+  const PhysicsSettings& settings = engine->System<PhysicsWorld>().Settings();
+  GameObject* holder = Holder("projectiles");
+  int colliders = 0;
+  for (const char* key : {"Projectile_Simple", "Projectile_Stake", "Projectile_Grenade"}) {
+    SCOPED_TRACE(key);
+    GameObject* projectile = catalog->Instantiate(key, holder->transform());
+    ASSERT_NE(projectile, nullptr);
+    for (const Collider* collider : projectile->GetComponentsInChildren<Collider>(true)) {
+      ++colliders;
+      EXPECT_FALSE(settings.LayersCollide(collider->gameObject()->Layer(), triggerLayer))
+          << collider->gameObject()->Name() << " on layer " << LayerMask::LayerToName(collider->gameObject()->Layer());
+    }
+  }
+  EXPECT_GE(colliders, 5) << "the stake's body, its two relays and pusher, the bullet's relay";
+  DestroyImmediate(holder);
+}
+
 TEST_F(BundledGameContentTest, TheViewsHaveTheirControlsAtTheScriptedPaths) {
   struct Control {
     const char* view;
