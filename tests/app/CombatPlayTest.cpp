@@ -1,7 +1,8 @@
 // The fight of scripts/play as its status lines and summary show it: enemies spawn and wander out
-// of reach while the player mines, then the player walks to them, one chases and hits it, the
-// three weapons and the turret hit, the dead fall and go, the restart clears the level and
-// spawning starts again; no error; and a seed repeats the run.
+// of reach while the player mines, builds and digs, then the player walks to them, they chase and
+// hit it, the three weapons and the turret hit and kill, the dead fall and go, the player survives
+// and regenerates, the restart clears the level and spawning starts again; no error; and a seed
+// repeats the run.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -72,7 +73,7 @@ class CombatPlayTest : public ::testing::Test {
     Log::SetConsoleEnabled(false);
     options.content = std::string(DREEVE_SOURCE_DIR) + "/content";
     options.input = std::string(DREEVE_SOURCE_DIR) + "/scripts/play-input.json";
-    options.seconds = 45;  // as scripts/play runs it, with its default seed
+    options.seconds = 70;  // as scripts/play runs it, with its default seed
   }
   std::string Launch(const std::string& data) {
     options.data = (dir / data).string();
@@ -91,32 +92,37 @@ class CombatPlayTest : public ::testing::Test {
 TEST_F(CombatPlayTest, ThePlayScriptsFightAndTheRestartThatClearsIt) {
   const std::string out = Launch("data");
   const std::vector<Second> seconds = Seconds(out);
-  ASSERT_GE(seconds.size(), 43u) << out;
+  ASSERT_GE(seconds.size(), 68u) << out;
   std::map<int, Second> at;
   for (const Second& s : seconds) at[s.t] = s;
 
   EXPECT_GE(at[5].enemies, 2) << "enemies spawned by 5 s";
-  // While the player mines (up to 32 s) no enemy reaches it.
-  for (int t = 2; t <= 32; ++t) EXPECT_EQ(at[t].hp, 100) << "at " << t << " s";
+  // While the player mines, builds and digs (up to 46 s) no enemy reaches it.
+  for (int t = 2; t <= 46; ++t) EXPECT_EQ(at[t].hp, 100) << "at " << t << " s";
 
-  // The fight, from 32.4 s to the restart at 39.5 s: the player walks to the spawner with the stake
-  // gun, switches to the simple gun at 34.5 s and to the grenades at 36.5 s.
+  // The fight, from 46 s to the restart at 58.5 s: the player walks to the spawner with the stake
+  // gun, switches to the simple gun at 50.5 s and to the grenades at 52.5 s; all ten enemies the
+  // spawner makes are down by then.
   int lowestHp = 100, mostDead = 0;
-  for (int t = 33; t <= 39; ++t) {
+  for (int t = 47; t <= 58; ++t) {
     if (at[t].hp >= 0) lowestHp = std::min(lowestHp, at[t].hp);
     mostDead = std::max(mostDead, at[t].dead);
   }
   EXPECT_LT(lowestHp, 100) << "no enemy hit the player";
   EXPECT_GT(lowestHp, 0) << "the player did not survive the fight";
-  EXPECT_GT(at[34].kills, at[32].kills) << "nobody was killed while the stake gun was held";
+  EXPECT_GT(at[50].kills, at[46].kills) << "nobody was killed while the stake gun was held";
   EXPECT_GE(Projectiles(out, "StakegunProjectile").kills, 1) << "the stake gun killed nobody";
+  EXPECT_GE(Projectiles(out, "GrenadeProjectile").kills, 1) << "the grenades killed nobody";
+  EXPECT_EQ(at[55].enemies, 0);
   EXPECT_GE(mostDead, 1) << "no ragdoll lay on the ground";
-  EXPECT_LT(at[39].dead, mostDead) << "the ragdolls did not go after their lifetime";
+  EXPECT_LT(at[58].dead, mostDead) << "the ragdolls did not go after their lifetime";
+  // Out of the fight, the hit points come back before the restart.
+  EXPECT_EQ(at[58].hp, 100) << "the player did not regenerate";
 
-  // The restart at 39.5 s: the old enemies are gone, the new level spawns again.
-  EXPECT_EQ(at[40].dead, 0);
-  EXPECT_LE(at[40].enemies, 1);
-  EXPECT_GT(at[44].enemies, at[40].enemies) << "spawning did not start again";
+  // The restart at 58.5 s: the old enemies are gone, the new level spawns again.
+  EXPECT_EQ(at[59].dead, 0);
+  EXPECT_LE(at[59].enemies, 1);
+  EXPECT_GT(at[69].enemies, at[59].enemies) << "spawning did not start again";
 
   // Every weapon hit, and the turret fired volleys. The turret fires straight projectiles too, at
   // most one per shot sound, so straight hits beyond its shots are the player's simple gun's.
@@ -127,10 +133,11 @@ TEST_F(CombatPlayTest, ThePlayScriptsFightAndTheRestartThatClearsIt) {
   ASSERT_TRUE(std::regex_search(
       out, volleys, std::regex(R"(dreeve: combat: (\d+) spawns, (\d+) kills, (\d+) shots, (\d+) turret volleys)")));
   EXPECT_GE(std::stoi(volleys[4]), 1);
-  EXPECT_EQ(std::stoi(volleys[2]), at[44].kills);
+  EXPECT_EQ(std::stoi(volleys[2]), at[69].kills);
 }
 
 TEST_F(CombatPlayTest, TwoRunsOfOneSeedPlayTheSameFight) {
+  options.seconds = 59;  // through the fight and the restart
   const auto withoutTimes = [](const std::string& out) {
     return std::regex_replace(out, std::regex(R"(\d+ ms)"), "_ ms");
   };

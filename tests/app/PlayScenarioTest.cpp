@@ -1,10 +1,16 @@
-// The scenario of scripts/play, twice on one data folder: the first launch goes through consent
-// to gameplay, mines a tree, a rock and a bush into the backpack, fights by the enemies' spawner,
-// restarts, pays the building's two carcass stages from the backpack until it stands as a market,
-// restarts again, digs the Chest site, opens its chest and picks up its coins, digs the Materials
-// site and quits; the second finds the consent given and the progress saved, what was left of the
-// mined materials and the coins included, and the building at its first stage again (its
-// progress is not saved). The fight itself is CombatPlayTest's.
+// The playthrough of scripts/play, twice on one data folder. The first launch goes through the
+// consent into gameplay and plays the level once, in a player's order, without a restart between:
+// it mines the tree (each swing also touches the strong tree, which the starting axe cannot harm),
+// the rock and the bush and collects the pieces; pays the house's first stage from its zone; pays
+// the closed tile south of it, whose fog lifts and whose tree grows in, mines that tree and pays
+// the house's second stage with its wood; digs the Chest site, walks into its chest and picks up
+// the coins, digs the Materials site and collects round it; walks to the enemies' spawner and
+// fights them with the stake gun, the simple gun and the grenades until all ten are down, taking
+// hits; regenerates to full health; restarts, digs the Chest site of the fresh level again and
+// leaves its chest lying; loses and regains the focus, pauses and quits. The second launch finds
+// the consent given and continues from the save: the backpack, the tools (one taken out of the
+// file by the test) and the unopened chest, back at its place under its saved id. The fight itself
+// is CombatPlayTest's.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -34,15 +40,38 @@ class PlayScenarioTest : public ::testing::Test {
     options.content = std::string(DREEVE_SOURCE_DIR) + "/content";
     options.input = std::string(DREEVE_SOURCE_DIR) + "/scripts/play-input.json";
     options.data = (dir / "data").string();
-    options.seconds = 65;  // as scripts/play runs it
+    options.seconds = 70;  // as scripts/play runs it
   }
 
+  /// One launch: its standard output, with the log lines it wrote kept in `log`.
   std::string Launch() {
+    LogCapture capture;
     std::ostringstream out, err;
     const int code = app::Run(options, out, err);
     EXPECT_EQ(code, 0) << err.str() << out.str();
     EXPECT_EQ(err.str(), "");
+    log = capture.Entries();
+    for (const LogEntry& entry : log) EXPECT_NE(entry.level, LogLevel::Error) << entry.message;
     return out.str();
+  }
+  bool Logged(const std::string& text) const {
+    return std::any_of(log.begin(), log.end(),
+                       [&](const LogEntry& entry) { return entry.message.find(text) != std::string::npos; });
+  }
+
+  /// The status line of simulated second `t` ("" when there is none).
+  static std::string At(const std::string& out, int t) {
+    const std::string start = "t=" + std::to_string(t) + "s ";
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind(start, 0) == 0) return line + " ";
+    return {};
+  }
+  /// The value of `name=` on a status line.
+  static std::string Field(const std::string& line, const std::string& name) {
+    std::smatch match;
+    if (!std::regex_search(line, match, std::regex(" " + name + "=(\\S+)"))) return {};
+    return match[1];
   }
 
   nlohmann::json ReadJson(const std::string& name) const {
@@ -61,187 +90,162 @@ class PlayScenarioTest : public ::testing::Test {
     return none;
   }
 
-  /// The player's positions on the status lines, in order.
-  static std::vector<std::string> PlayerPositions(const std::string& out) {
-    std::vector<std::string> positions;
-    const std::regex player(R"(player=\(([-0-9.,]+)\))");
-    for (std::sregex_iterator it(out.begin(), out.end(), player), end; it != end; ++it) positions.push_back((*it)[1]);
-    return positions;
-  }
-
   dreeve::test::TempFolder dir{"dreeve-play-scenario"};
   ProgramOptions options;
+  std::vector<LogEntry> log;
 };
 
-TEST_F(PlayScenarioTest, TwoLaunchesKeepConsentProgressAndCountSessions) {
+TEST_F(PlayScenarioTest, OnePlaythroughOfEveryMechanicThenASecondLaunchFromItsSave) {
   const std::string first = Launch();
   EXPECT_THAT(first, HasSubstr("gameplay started"));
-  EXPECT_THAT(first, HasSubstr("state=Gameplay"));
   EXPECT_THAT(first, HasSubstr("quit by script"));
   // Every scripted input found its target: the popup's accept button, the HUD, the joystick.
   EXPECT_THAT(first, Not(HasSubstr("input: ")));
-  // The analytics summary: the scripted focus loss and return reach the attribution SDK as a
-  // second session; the social SDK was told of the launch once; the back end is not configured.
+
+  // The consent: the boot scene waits for the click at 1 s, then the level plays.
+  EXPECT_THAT(At(first, 1), HasSubstr(" scene=Boot state=Bootstrap "));
+  EXPECT_THAT(At(first, 2), HasSubstr(" scene=TestScene_Creative state=Gameplay player=(0.00,0.10,0.00) hp=100 "));
+
+  // The mining, 3 to 23.4 s: the tree's six wood, the rock's four stone and the bush's three fiber,
+  // every piece collected; the strong tree took a zero-damage hit at each swing at the tree.
+  EXPECT_THAT(At(first, 2), HasSubstr(" backpack=- space=0/20 pieces=0 "));
+  EXPECT_THAT(At(first, 10), HasSubstr(" backpack=Wood:6 space=6/20 "));
+  EXPECT_THAT(At(first, 23), HasSubstr(" backpack=Fiber:3,Stone:4,Wood:6 space=17/20 pieces=0 "));
+  EXPECT_THAT(first, HasSubstr("dreeve: sound TreeHit: 18 plays in Sounds at -80 dB\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: sound RockHit: 4 plays in Sounds at -80 dB\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: sound BushHit: 3 plays in Sounds at -80 dB\n"));
+  EXPECT_THAT(first,
+              HasSubstr("dreeve: mining: 25 hits (6 with zero damage), 40 units dropped, 37 picked, 0 expired\n"));
+
+  // The house's first stage, paid standing in its zone from 24 s: {Wood 5, Stone 2} goes in, the
+  // label counting down as the pieces land, and the stage advances to the second carcass.
+  EXPECT_THAT(At(first, 24), HasSubstr(" stage=0 label=5,2 committed=- "));
+  EXPECT_THAT(At(first, 25), HasSubstr(" backpack=Fiber:3,Stone:2,Wood:4 space=11/20 pieces=0 stage=0 label=5,2 "
+                                       "committed=Wood:2,Stone:2 "));
+  EXPECT_THAT(At(first, 26), HasSubstr(" backpack=Fiber:3,Stone:2,Wood:1 space=8/20 pieces=0 stage=1 label=3,2,1 "
+                                       "committed=- arrived=- "));
+  EXPECT_THAT(At(first, 26), HasSubstr(" panel=Wood:3,Fiber:2,Stone:1 "));
+
+  // The closed tile south of the house: its wood is paid from its zone, skirting the second
+  // stage's, it opens (fog, clouds, sound), its tree grows in and the player empties it; the
+  // tree's wood pays the second stage, which makes the house a market.
+  EXPECT_THAT(At(first, 2), HasSubstr(" tiles=26/19/4 "));
+  EXPECT_THAT(At(first, 28), HasSubstr(" backpack=Fiber:3,Stone:2 space=7/20 "));
+  EXPECT_THAT(At(first, 28), HasSubstr(" tiles=26/19/4 "));
+  EXPECT_THAT(At(first, 29), HasSubstr(" tiles=27/18/4 "));
+  EXPECT_THAT(first, HasSubstr("dreeve: tiles: 1 opened: Tile_4\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: sound TileOpen: 1 play in Sounds at -80 dB\n"));
+  EXPECT_TRUE(Logged("\"TileMap/Tiles/Tile_4/Objects/Tree_South\" is empty"));
+  EXPECT_THAT(At(first, 33), HasSubstr(" backpack=Fiber:3,Stone:2,Wood:3 "));
+  EXPECT_THAT(At(first, 34), HasSubstr(" stage=1 label=3,2,1 committed=Wood:1,Fiber:1,Stone:1 "));
+  EXPECT_THAT(At(first, 35), HasSubstr(" backpack=Fiber:1,Stone:1,Wood:2 space=5/20 pieces=1 stage=2 label=- "));
+  EXPECT_THAT(At(first, 35), Not(HasSubstr(" panel=Wood")));
+  EXPECT_THAT(first, HasSubstr("dreeve: buildings: 14 firings, 14 units paid, 2 stage advances\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: sound MaterialOut: 9 plays in Sounds at -80 dB\n"));
+
+  // The treasure: the Chest site's six hits (extra drops, the partly-dug look), its chest jumps
+  // away and lies until the player walks into it at 39 s; the coins and the Materials site's
+  // pieces are collected walking round the site.
+  EXPECT_THAT(At(first, 38), HasSubstr(" chests=0 "));
+  EXPECT_THAT(At(first, 39), HasSubstr(" chests=1 "));
+  EXPECT_THAT(At(first, 40), HasSubstr(" chests=0 "));
+  EXPECT_THAT(At(first, 46), HasSubstr(" backpack=Coin:12,Fiber:2,Stone:3,Wood:4 space=12/20 pieces=2 "));
+  EXPECT_THAT(first, HasSubstr("dreeve: sound ChestOpen: 1 play in Sounds at -80 dB\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: sound TreasureDig: 14 plays in Sounds at -80 dB\n"));
+  std::smatch treasure;
+  ASSERT_TRUE(std::regex_search(
+      first, treasure,
+      std::regex("dreeve: treasure: dug Treasure/ChestSite_1 \\(Chest\\), Treasure/MaterialsSite_1 \\(Materials\\), "
+                 "Treasure/ChestSite_1 \\(Chest\\); opened (Chest_[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-"
+                 "[0-9a-f]{12})\n")))
+      << first;
+  const std::string openedChest = treasure[1];
+
+  // The fight from 46 s (CombatPlayTest has its details): all ten enemies fall by 54 s; the player
+  // is hit, survives, and from 3 s after the last hit regenerates to full health by 58 s, when its
+  // bar hides again.
+  EXPECT_THAT(At(first, 54), HasSubstr(" enemies=0 "));
+  EXPECT_THAT(first, HasSubstr("dreeve: combat: 16 spawns, 10 kills, "));
+  int lowest = 100;
+  for (int t = 47; t <= 57; ++t) lowest = std::min(lowest, std::stoi(Field(At(first, t), "hp")));
+  EXPECT_EQ(lowest, 80);
+  for (int t = 2; t <= 51; ++t) EXPECT_THAT(At(first, t), HasSubstr(" hp=100 ")) << "at " << t << " s";
+  EXPECT_THAT(At(first, 54), HasSubstr(" hp=80 "));
+  EXPECT_THAT(At(first, 54), HasSubstr(" bar=shown fill=0.80 "));
+  EXPECT_THAT(At(first, 57), HasSubstr(" hp=90 "));
+  EXPECT_THAT(At(first, 58), HasSubstr(" hp=100 "));
+  EXPECT_THAT(At(first, 58), HasSubstr(" bar=off "));
+
+  // The restart at 58.5 s: the fresh level at its start (player, house, tiles, no dead, no chest);
+  // the Chest site dug again leaves its chest lying until the quit.
+  EXPECT_THAT(At(first, 59), HasSubstr(" player=(0.00,0.10,0.00) hp=100 "));
+  EXPECT_THAT(At(first, 59), HasSubstr(" stage=0 label=5,2 committed=- arrived=- chests=0 enemies=1 dead=0 "));
+  EXPECT_THAT(At(first, 59), HasSubstr(" tiles=26/19/4 "));
+  EXPECT_THAT(At(first, 62), HasSubstr(" chests=0 "));
+  for (int t = 63; t <= 69; ++t) EXPECT_THAT(At(first, t), HasSubstr(" chests=1 ")) << "at " << t << " s";
+  EXPECT_THAT(first, HasSubstr("dreeve: sound LevelStart: 2 plays in Sounds at -80 dB\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: sound ButtonClick: 5 plays in Sounds at -80 dB\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: sounds: 221 plays, 6 loops held\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: mixer AudioMixer: Master 0 dB, Master/Music -80 dB, Master/Sounds -80 dB\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: sound CollectMaterialsContainer: 30 plays in Sounds at -80 dB\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: sound MaterialIn: 9 plays in Sounds at -80 dB\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: sound EnemyIdleLoop: 16 plays in Sounds at -80 dB\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: audio source pool: 15 sources, 6 free\n"));
+
+  // The overhead UI and the camera: the player's bar stays hidden at full health until the
+  // enemies hit it and is gone with the restart's fresh player; the camera follows the player from
+  // the first status line of gameplay, in both loaded levels; the picked materials float hints;
+  // the marker on the path north blinks once for each pass, though the player stays in its sensor
+  // for several frames, and the restarted level's marker not before the player passes it. The
+  // house's panel shows what its stage lacks, and the market asks nothing.
+  EXPECT_THAT(At(first, 1), HasSubstr(" bar=- fill=- hints=0 camera=- blinks=0 "));
+  for (int t = 2; t <= 51; ++t) EXPECT_THAT(At(first, t), HasSubstr(" bar=off fill=1.00 hints=")) << "at " << t << " s";
+  for (int t = 2; t <= 69; ++t) EXPECT_THAT(At(first, t), HasSubstr(" camera=Player ")) << "at " << t << " s";
+  EXPECT_THAT(At(first, 3), HasSubstr(" hints=0 camera=Player blinks=0 "));
+  EXPECT_THAT(At(first, 4), HasSubstr(" camera=Player blinks=1 "));
+  EXPECT_NE(Field(At(first, 5), "hints"), "0");
+  EXPECT_THAT(At(first, 11), HasSubstr(" camera=Player blinks=2 "));
+  EXPECT_THAT(At(first, 59), HasSubstr(" bar=off fill=1.00 hints=0 camera=Player blinks=0 "));
+  EXPECT_THAT(At(first, 61), HasSubstr(" camera=Player blinks=1 "));
+  EXPECT_THAT(At(first, 2), HasSubstr(" panel=Wood:5,Stone:2 "));
+  EXPECT_THAT(At(first, 59), HasSubstr(" panel=Wood:5,Stone:2 "));
+
+  // The focus loss and return reach the attribution SDK as a second session; the social SDK was
+  // told of the launch once; the back end is not configured.
   EXPECT_THAT(first, HasSubstr("dreeve: analytics AttributionModule initialised=true events=3 sdk: "
                                "SESSION_OPEN(session_index=1) SESSION_END(session_index=1) "
                                "SESSION_OPEN(session_index=2)\n"));
   EXPECT_THAT(first, HasSubstr("dreeve: analytics SocialModule initialised=true events=0 activations=1\n"));
   EXPECT_THAT(first, HasSubstr("dreeve: analytics StrovaAnalyticsModule initialised=false events=0 posts started=0 "
                                "answered=none failed=0\n"));
-  const auto walked = PlayerPositions(first);
-  ASSERT_GE(walked.size(), 3u);
-  // The restart puts the player back where it started, so somewhere in between it stood elsewhere.
-  EXPECT_NE(std::count(walked.begin(), walked.end(), walked.front()), static_cast<std::ptrdiff_t>(walked.size()))
-      << "the joystick did not move the player";
-  // Silent by default, and every play recorded: the level's start sound at each of the three loads
-  // (the start and the two restarts), the six scripted clicks, the hits on the resources and the
-  // dig sites, the pickups and the paying, the fight's shots and blasts and the enemies' idle
-  // loops (those of the last level's enemies still live at the quit), all in "Sounds" at -80 dB.
-  EXPECT_THAT(first, HasSubstr("dreeve: sound LevelStart: 3 plays in Sounds at -80 dB\n"));
-  EXPECT_THAT(first, HasSubstr("dreeve: sound ButtonClick: 6 plays in Sounds at -80 dB\n"));
-  EXPECT_THAT(first, HasSubstr("dreeve: sound TreeHit: 30 plays in Sounds at -80 dB\n"));
-  EXPECT_THAT(first, HasSubstr("dreeve: sound RockHit: 5 plays in Sounds at -80 dB\n"));
-  EXPECT_THAT(first, HasSubstr("dreeve: sound BushHit: 3 plays in Sounds at -80 dB\n"));
-  EXPECT_THAT(first, HasSubstr("dreeve: sound CollectMaterialsContainer: 24 plays in Sounds at -80 dB\n"));
-  EXPECT_THAT(first, HasSubstr("dreeve: sound MaterialOut: 9 plays in Sounds at -80 dB\n"));
-  EXPECT_THAT(first, HasSubstr("dreeve: sound MaterialIn: 9 plays in Sounds at -80 dB\n"));
-  EXPECT_THAT(first, HasSubstr("dreeve: sound TreasureDig: 10 plays in Sounds at -80 dB\n"));
-  EXPECT_THAT(first, HasSubstr("dreeve: sound ChestOpen: 1 play in Sounds at -80 dB\n"));
-  EXPECT_THAT(first, HasSubstr("dreeve: sound EnemyIdleLoop: 23 plays in Sounds at -80 dB\n"));
-  EXPECT_THAT(first, HasSubstr("dreeve: sounds: 229 plays, 7 loops held\n"));
-  EXPECT_THAT(first, HasSubstr("dreeve: mixer AudioMixer: Master 0 dB, Master/Music -80 dB, Master/Sounds -80 dB\n"));
-  EXPECT_THAT(first, HasSubstr("dreeve: audio source pool: 15 sources, 5 free\n"));
 
-  // The mining: the tree, the strong tree beside it (each swing touches it, for no damage), the
-  // rock and the bush emptied, the regrown tree mined again until the backpack is full (three
-  // pieces stay on the ground), then the regrown rock until the player walks off to the fight
-  // (its fourth piece stays behind); the restart clears the pieces. The enemies wander far enough
-  // away that neither they nor the player's gun disturb the mining.
-  EXPECT_TRUE(std::regex_search(first, std::regex("t=2s [^\n]* backpack=- space=0/20 pieces=0 "))) << first;
-  EXPECT_TRUE(std::regex_search(first, std::regex("t=10s [^\n]* backpack=Wood:6 space=6/20 pieces=[0-9]+ ")));
-  EXPECT_TRUE(std::regex_search(first, std::regex("t=24s [^\n]* backpack=Fiber:3,Stone:4,Wood:6 space=17/20 ")));
-  EXPECT_TRUE(std::regex_search(
-      first, std::regex("t=30s [^\n]* plays=[0-9]+ loops=8 backpack=Fiber:3,Stone:4,Wood:9 space=20/20 pieces=3 ")));
-  EXPECT_TRUE(
-      std::regex_search(first, std::regex("t=33s [^\n]* backpack=Fiber:3,Stone:4,Wood:9 space=20/20 pieces=4 ")));
-  // The fight's level is gone with the restart: one enemy of the new level so far, no dead.
-  EXPECT_TRUE(std::regex_search(first, std::regex("t=40s frame=2400 [^\n]* plays=142 loops=1 "
-                                                  "backpack=Fiber:3,Stone:4,Wood:9 space=20/20 pieces=0 [^\n]* "
-                                                  "enemies=1 dead=0 ")))
-      << first;
-  EXPECT_THAT(first,
-              HasSubstr("dreeve: mining: 38 hits (12 with zero damage), 44 units dropped, 32 picked, 0 expired\n"));
-  EXPECT_TRUE(
-      std::regex_search(first, std::regex("dreeve: treasure: dug Treasure/ChestSite_1 \\(Chest\\), "
-                                          "Treasure/MaterialsSite_1 \\(Materials\\); opened "
-                                          "Chest_[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\n")))
-      << first;
-  // The chest was opened before the saving pause, so the level's file keeps no chest.
+  // The files: the level's holds the chest left lying, 3 units beyond the site away from the
+  // player, and nothing of the tile map; the main save the backpack and the tools.
   nlohmann::json level = ReadJson("Level_TestScene_Creative.save");
-  EXPECT_EQ(Record(level, "ChestSpawner")["Chests"], nlohmann::json::array());
-
-  // The building: its first carcass asks {Wood 5, Stone 2} until the player stands in its zone;
-  // the label counts down as the pieces land (committed runs ahead of arrived), the stage
-  // advances to the second carcass ({Wood 3, Fiber 2, Stone 1}), paid from its own zone, and then
-  // to the market, which asks nothing. The backpack drops by both prices.
-  EXPECT_TRUE(std::regex_search(
-      first, std::regex("t=41s [^\n]* backpack=Fiber:3,Stone:4,Wood:9 space=20/20 pieces=0 stage=0 label=5,2 "
-                        "committed=- arrived=- chests=0 ")))
-      << first;
-  EXPECT_TRUE(std::regex_search(
-      first, std::regex("t=43s [^\n]* stage=0 label=4,1 committed=Wood:3,Stone:2 arrived=Wood:1,Stone:1 chests=0 ")));
-  EXPECT_TRUE(std::regex_search(
-      first, std::regex("t=44s [^\n]* backpack=Fiber:3,Stone:2,Wood:4 space=11/20 pieces=0 stage=1 label=3,2,1 "
-                        "committed=- arrived=- chests=0 ")));
-  EXPECT_TRUE(std::regex_search(
-      first,
-      std::regex(
-          "t=46s [^\n]* stage=1 label=1 committed=Wood:3,Fiber:2,Stone:1 arrived=Wood:2,Fiber:2,Stone:1 chests=0 ")));
-  EXPECT_TRUE(std::regex_search(first, std::regex("t=46s frame=2760 [^\n]* backpack=Fiber:1,Stone:1,Wood:1 space=4/20 "
-                                                  "pieces=0 stage=1 label=1 ")))
-      << first;
-  EXPECT_THAT(first, HasSubstr("dreeve: buildings: 12 firings, 14 units paid, 2 stage advances\n"));
-
-  // The tiles: 25 open round the start and the ring tile the way to the fight crosses, 19 closed
-  // in the ring round them, the 4 corners locked behind the two ring tiles beside them. Standing in the zone of the
-  // closed tile south of the building pays its one wood; it opens (its tree grows in right in front of the player, its
-  // clouds and sound play) and the player empties the tree with six hits before the script quits
-  // (most of its units lie round it, beyond the pickup's reach) before the restart that goes on to
-  // the treasure.
-  EXPECT_TRUE(std::regex_search(first, std::regex("t=2s [^\n]* tiles=26/19/4 ")));
-  EXPECT_TRUE(std::regex_search(
-      first, std::regex("t=47s frame=2820 [^\n]* plays=170 loops=4 backpack=Fiber:1,Stone:1 space=3/20 "
-                        "pieces=0 stage=2 label=- committed=- arrived=- chests=0 [^\n]* tiles=27/18/4 ")))
-      << first;
-  EXPECT_TRUE(std::regex_search(
-      first, std::regex("t=51s frame=3060 [^\n]* backpack=Fiber:1,Stone:1,Wood:3 space=6/20 pieces=3 stage=2 "
-                        "[^\n]* tiles=27/18/4 ")))
-      << first;
-  EXPECT_THAT(first, HasSubstr("dreeve: tiles: 1 opened: Tile_4\n"));
-  // Nothing saves a tile map: the level file holds the chest spawner's record alone, and no file
-  // holds a record of a map.
-  nlohmann::json levelFile = ReadJson("Level_TestScene_Creative.save");
-  ASSERT_EQ(levelFile["StateObjects"].size(), 1u) << levelFile.dump();
-  EXPECT_EQ(levelFile["StateObjects"][0]["Id"], "ChestSpawner");
+  ASSERT_EQ(level["StateObjects"].size(), 1u) << level.dump();
+  const nlohmann::json chests = Record(level, "ChestSpawner")["Chests"];
+  ASSERT_EQ(chests.size(), 1u) << chests.dump();
+  const std::string savedChest = chests[0]["Id"];
+  EXPECT_NE(savedChest, openedChest);
+  EXPECT_NEAR(chests[0]["Position"]["x"].get<double>(), 4.92, 0.01);
+  EXPECT_NEAR(chests[0]["Position"]["z"].get<double>(), 4.92, 0.01);
   for (const auto& file : std::filesystem::directory_iterator(options.data)) {
     std::ifstream in(file.path());
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_THAT(text, Not(HasSubstr("TileMapState"))) << file.path();
   }
-
-  // The digging after the second restart: the Chest site's chest lies in the spawner's table until
-  // the player walks into it; its coins (taking no room) and the Materials site's pieces go into
-  // the backpack the building emptied, and the house is at its first stage again.
-  EXPECT_TRUE(std::regex_search(first, std::regex("t=56s [^\n]* stage=0 label=5,2 committed=- arrived=- chests=1 ")))
-      << first;
-  EXPECT_TRUE(std::regex_search(
-      first, std::regex("t=63s frame=3780 [^\n]* plays=223 loops=6 backpack=Coin:8,Fiber:3,Stone:1,Wood:3 space=8/20 "
-                        "pieces=4 stage=0 label=5,2 committed=- arrived=- chests=0 ")))
-      << first;
-
-  // The overhead UI and the camera: the player's bar stays hidden at full health while it mines,
-  // shows when the enemies hit it in the fight and is gone with the restart's fresh player; the
-  // camera follows the player from the first status line of gameplay, in every loaded level; the
-  // picked materials float hints (the displayer listens once, however often the level injects it)
-  // and after the restart, which picks nothing until the tile's tree, none fly; the marker on the
-  // path north blinks once for the first pass, though the player stays in its sensor for several
-  // frames, and the restarted level's marker not before the player passes it.
-  EXPECT_TRUE(std::regex_search(first, std::regex("t=1s [^\n]* bar=- fill=- hints=0 camera=- blinks=0[ \n]"))) << first;
-  for (int t = 2; t <= 34; ++t)
-    EXPECT_TRUE(std::regex_search(
-        first, std::regex("t=" + std::to_string(t) + "s [^\n]* bar=off fill=1.00 hints=[0-9]+ camera=Player ")))
-        << "at " << t << " s";
-  EXPECT_TRUE(std::regex_search(first, std::regex("t=3s [^\n]* hints=0 camera=Player blinks=0[ \n]")));
-  EXPECT_TRUE(std::regex_search(first, std::regex("t=4s [^\n]* hints=0 camera=Player blinks=1[ \n]")));
-  EXPECT_TRUE(std::regex_search(first, std::regex("t=10s [^\n]* hints=[1-9][0-9]* camera=Player ")));
-  EXPECT_TRUE(std::regex_search(first, std::regex("t=37s [^\n]* hp=88 [^\n]* bar=shown fill=0.88 ")));
-  for (int t = 40; t <= 46; ++t)
-    EXPECT_TRUE(std::regex_search(
-        first, std::regex("t=" + std::to_string(t) + "s [^\n]* bar=off fill=1.00 hints=0 camera=Player blinks=0[ \n]")))
-        << "at " << t << " s";
-  EXPECT_TRUE(std::regex_search(first, std::regex("t=47s [^\n]* hints=[1-9][0-9]* camera=Player blinks=0[ \n]")));
-  // The building's price panel shows what its storage lacks, with the materials' icons, counting
-  // down with the label as the pieces land; the market asks nothing and has no panel.
-  EXPECT_TRUE(std::regex_search(first, std::regex("t=2s [^\n]* panel=Wood:5,Stone:2[ \n]")));
-  EXPECT_TRUE(std::regex_search(first, std::regex("t=45s [^\n]* panel=Wood:3,Fiber:2,Stone:1[ \n]")));
-  EXPECT_TRUE(std::regex_search(first, std::regex("t=46s [^\n]* panel=Wood:1[ \n]")));
-  EXPECT_TRUE(std::regex_search(first, std::regex("t=47s [^\n]* stage=2 [^\n]* panel=-[ \n]")));
-
   nlohmann::json save = ReadJson("MainSave.save");
+  EXPECT_EQ(Record(save, "Backpack")["Content"], nlohmann::json::array({{{"MaterialId", "Coin"}, {"Amount", 13}},
+                                                                        {{"MaterialId", "Fiber"}, {"Amount", 3}},
+                                                                        {{"MaterialId", "Stone"}, {"Amount", 3}},
+                                                                        {{"MaterialId", "Wood"}, {"Amount", 4}}}));
+  // Two sessions per run, as the README says: one at the start, one when the focus comes back.
   const int firstSessions = ReadJson("PlayerProfile.json")["SessionIndex"].get<int>();
-  // Two per run, as the README says: one at the start, one when the script gives the focus back.
   EXPECT_EQ(firstSessions, 2);
 
-  // What the building left of the mined materials is saved, with the chest's and the extra drops'
-  // coins and what the Materials site gave; one tool fewer is what the second launch must hand
-  // back too.
-  const nlohmann::json left = nlohmann::json::array({{{"MaterialId", "Coin"}, {"Amount", 8}},
-                                                     {{"MaterialId", "Fiber"}, {"Amount", 3}},
-                                                     {{"MaterialId", "Stone"}, {"Amount", 3}},
-                                                     {{"MaterialId", "Wood"}, {"Amount", 4}}});
-  EXPECT_EQ(Record(save, "Backpack")["Content"], left);
+  // One tool fewer is what the second launch must hand back too: without the axe it mines no wood.
   auto& tools = Record(save, "PlayerEquipment")["Tools"];
-  ASSERT_GE(tools.size(), 2u);
+  ASSERT_EQ(tools.front(), "Axe1");
   tools.erase(tools.begin());
   const nlohmann::json keptTools = tools;
   WriteJson("MainSave.save", save);
@@ -249,32 +253,34 @@ TEST_F(PlayScenarioTest, TwoLaunchesKeepConsentProgressAndCountSessions) {
   const std::string second = Launch();
   EXPECT_THAT(second, HasSubstr("gameplay started"));
   // No popup this time: the scripted click on its accept button finds nothing to click.
-  EXPECT_THAT(second, HasSubstr("PrivacyPolicyPopup/"));
   EXPECT_TRUE(
       std::regex_search(second, std::regex("input: click [^\\n]*PrivacyPolicyPopup[^\\n]*: no object at that path")))
       << second;
-
-  // It starts with what was left, and the building at its first stage again, as built.
-  EXPECT_TRUE(std::regex_search(second, std::regex("t=2s [^\n]* backpack=Coin:8,Fiber:3,Stone:3,Wood:4 space=13/20 "
-                                                   "pieces=0 stage=0 label=5,2 committed=- arrived=- chests=0 ")))
-      << second;
-  // Without the axe (taken out of the save) it mines no wood: it pays the stone and its four wood
-  // into the first stage, which then still lacks one wood, and keeps the rest; the tile south of
-  // the house asks a wood the backpack no longer has, so it stays closed.
-  EXPECT_TRUE(std::regex_search(second, std::regex("t=47s [^\n]* backpack=Coin:8,Fiber:4,Stone:4 space=12/20 pieces=0 "
-                                                   "stage=0 label=1 committed=Wood:4,Stone:2 arrived=Wood:4,Stone:2 "
-                                                   "chests=0 ")))
-      << second;
-  EXPECT_THAT(second, HasSubstr("dreeve: buildings: 42 firings, 6 units paid, 0 stage advances\n"));
+  // It starts from the save: the backpack, and the chest at its place under its saved id.
+  EXPECT_TRUE(Logged("[ChestSpawner] The saved chest \"" + savedChest + "\" is back at (4.92, 0.10, 4.92)"));
+  EXPECT_THAT(At(second, 1), HasSubstr(" state=Gameplay "));
+  EXPECT_THAT(At(second, 1), HasSubstr(" backpack=Coin:13,Fiber:3,Stone:3,Wood:4 space=13/20 pieces=0 stage=0 "
+                                       "label=5,2 committed=- arrived=- chests=1 "));
+  // Without the axe the trees give nothing: the first stage gets the saved four wood and still
+  // lacks one, the tile south of it (one wood) stays closed and the path north misses the Chest
+  // site; the restored chest lies until the restart takes it with the level, and the Chest site
+  // dug after it leaves the chest the file keeps.
+  EXPECT_THAT(second, Not(HasSubstr("dreeve: sound TreeHit: ")));
+  EXPECT_THAT(second, HasSubstr("dreeve: mining: 7 hits (0 with zero damage), "));
+  EXPECT_THAT(At(second, 26), HasSubstr(" stage=0 label=1 committed=Wood:4,Stone:2 arrived=Wood:4,Stone:2 chests=1 "));
+  EXPECT_THAT(second, HasSubstr("dreeve: buildings: 40 firings, 6 units paid, 0 stage advances\n"));
   EXPECT_THAT(second, HasSubstr("dreeve: tiles: 0 opened\n"));
-  // The sites and the chest are there again (their progress is the level's): more coins and fiber.
-  EXPECT_TRUE(
-      std::regex_search(second, std::regex("dreeve: treasure: dug Treasure/ChestSite_1 \\(Chest\\), "
-                                           "Treasure/MaterialsSite_1 \\(Materials\\); opened Chest_[0-9a-f-]+\n")))
-      << second;
+  EXPECT_THAT(At(second, 58), HasSubstr(" chests=1 "));
+  EXPECT_THAT(At(second, 59), HasSubstr(" chests=0 "));
+  EXPECT_THAT(second, HasSubstr("dreeve: treasure: dug Treasure/ChestSite_1 (Chest); opened no chest\n"));
+  nlohmann::json relevel = ReadJson("Level_TestScene_Creative.save");
+  const nlohmann::json rechests = Record(relevel, "ChestSpawner")["Chests"];
+  ASSERT_EQ(rechests.size(), 1u);
+  EXPECT_NE(rechests[0]["Id"], savedChest);
+
   nlohmann::json resaved = ReadJson("MainSave.save");
-  EXPECT_EQ(Record(resaved, "Backpack")["Content"], nlohmann::json::array({{{"MaterialId", "Coin"}, {"Amount", 14}},
-                                                                           {{"MaterialId", "Fiber"}, {"Amount", 6}},
+  EXPECT_EQ(Record(resaved, "Backpack")["Content"], nlohmann::json::array({{{"MaterialId", "Coin"}, {"Amount", 13}},
+                                                                           {{"MaterialId", "Fiber"}, {"Amount", 5}},
                                                                            {{"MaterialId", "Stone"}, {"Amount", 4}}}));
   EXPECT_EQ(Record(resaved, "PlayerEquipment")["Tools"], keptTools);
   EXPECT_EQ(ReadJson("PlayerProfile.json")["SessionIndex"].get<int>(), 2 * firstSessions)

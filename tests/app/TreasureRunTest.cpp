@@ -53,7 +53,7 @@ class TreasureRunTest : public ::testing::Test {
 };
 
 TEST_F(TreasureRunTest, AnUnopenedChestIsSavedAndComesBackInTheNextLaunch) {
-  // Consent, then a step north-east to the Chest site, whose 4 hits spawn the chest; quit while it lies.
+  // Consent, then a step north-east to the Chest site, whose 6 hits spawn the chest; quit while it lies.
   const std::string first = Launch(R"({"at": 1.0, "click": "UIRoot/PrivacyPolicyPopup/AcceptButton"},
       {"at": 3.0, "joystick": [0.7071, 0.7071]}, {"at": 3.25, "joystick": [0.0, 0.0]}, {"at": 9.5, "quit": true})",
                                    10);
