@@ -138,8 +138,10 @@ TEST_F(CombatPlayTest, ThePlayScriptsFightAndTheRestartThatClearsIt) {
 
 TEST_F(CombatPlayTest, TwoRunsOfOneSeedPlayTheSameFight) {
   options.seconds = 59;  // through the fight and the restart
+  // Wall-clock times and the chests' ids (new GUIDs) differ from run to run; nothing else may.
   const auto withoutTimes = [](const std::string& out) {
-    return std::regex_replace(out, std::regex(R"(\d+ ms)"), "_ ms");
+    return std::regex_replace(std::regex_replace(out, std::regex(R"(\d+ ms)"), "_ ms"), std::regex("Chest_[0-9a-f-]+"),
+                              "Chest_<id>");
   };
   const std::string first = withoutTimes(Launch("first"));
   const std::string second = withoutTimes(Launch("second"));
