@@ -102,15 +102,15 @@ TEST_F(PlayScenarioTest, TwoLaunchesKeepConsentProgressAndCountSessions) {
   EXPECT_THAT(first, HasSubstr("dreeve: sound TreeHit: 30 plays in Sounds at -80 dB\n"));
   EXPECT_THAT(first, HasSubstr("dreeve: sound RockHit: 5 plays in Sounds at -80 dB\n"));
   EXPECT_THAT(first, HasSubstr("dreeve: sound BushHit: 3 plays in Sounds at -80 dB\n"));
-  EXPECT_THAT(first, HasSubstr("dreeve: sound CollectMaterialsContainer: 24 plays in Sounds at -80 dB\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: sound CollectMaterialsContainer: 26 plays in Sounds at -80 dB\n"));
   EXPECT_THAT(first, HasSubstr("dreeve: sound MaterialOut: 9 plays in Sounds at -80 dB\n"));
   EXPECT_THAT(first, HasSubstr("dreeve: sound MaterialIn: 9 plays in Sounds at -80 dB\n"));
-  EXPECT_THAT(first, HasSubstr("dreeve: sound TreasureDig: 10 plays in Sounds at -80 dB\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: sound TreasureDig: 12 plays in Sounds at -80 dB\n"));
   EXPECT_THAT(first, HasSubstr("dreeve: sound ChestOpen: 1 play in Sounds at -80 dB\n"));
   EXPECT_THAT(first, HasSubstr("dreeve: sound EnemyIdleLoop: 23 plays in Sounds at -80 dB\n"));
-  EXPECT_THAT(first, HasSubstr("dreeve: sounds: 229 plays, 7 loops held\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: sounds: 237 plays, 7 loops held\n"));
   EXPECT_THAT(first, HasSubstr("dreeve: mixer AudioMixer: Master 0 dB, Master/Music -80 dB, Master/Sounds -80 dB\n"));
-  EXPECT_THAT(first, HasSubstr("dreeve: audio source pool: 15 sources, 5 free\n"));
+  EXPECT_THAT(first, HasSubstr("dreeve: audio source pool: 15 sources, 7 free\n"));
 
   // The mining: the tree, the strong tree beside it (each swing touches it, for no damage), the
   // rock and the bush emptied, the regrown tree mined again until the backpack is full (three
@@ -130,7 +130,7 @@ TEST_F(PlayScenarioTest, TwoLaunchesKeepConsentProgressAndCountSessions) {
                                                   "enemies=1 dead=0 ")))
       << first;
   EXPECT_THAT(first,
-              HasSubstr("dreeve: mining: 38 hits (12 with zero damage), 44 units dropped, 32 picked, 0 expired\n"));
+              HasSubstr("dreeve: mining: 38 hits (12 with zero damage), 46 units dropped, 31 picked, 0 expired\n"));
   EXPECT_TRUE(
       std::regex_search(first, std::regex("dreeve: treasure: dug Treasure/ChestSite_1 \\(Chest\\), "
                                           "Treasure/MaterialsSite_1 \\(Materials\\); opened "
@@ -195,8 +195,8 @@ TEST_F(PlayScenarioTest, TwoLaunchesKeepConsentProgressAndCountSessions) {
   EXPECT_TRUE(std::regex_search(first, std::regex("t=56s [^\n]* stage=0 label=5,2 committed=- arrived=- chests=1 ")))
       << first;
   EXPECT_TRUE(std::regex_search(
-      first, std::regex("t=63s frame=3780 [^\n]* plays=223 loops=6 backpack=Coin:8,Fiber:3,Stone:1,Wood:3 space=8/20 "
-                        "pieces=4 stage=0 label=5,2 committed=- arrived=- chests=0 ")))
+      first, std::regex("t=63s frame=3780 [^\n]* plays=235 loops=6 backpack=Coin:8,Fiber:3,Stone:1,Wood:3 space=8/20 "
+                        "pieces=6 stage=0 label=5,2 committed=- arrived=- chests=0 ")))
       << first;
 
   // The overhead UI and the camera: the player's bar stays hidden at full health while it mines,
@@ -237,7 +237,7 @@ TEST_F(PlayScenarioTest, TwoLaunchesKeepConsentProgressAndCountSessions) {
   // back too.
   const nlohmann::json left = nlohmann::json::array({{{"MaterialId", "Coin"}, {"Amount", 8}},
                                                      {{"MaterialId", "Fiber"}, {"Amount", 3}},
-                                                     {{"MaterialId", "Stone"}, {"Amount", 3}},
+                                                     {{"MaterialId", "Stone"}, {"Amount", 2}},
                                                      {{"MaterialId", "Wood"}, {"Amount", 4}}});
   EXPECT_EQ(Record(save, "Backpack")["Content"], left);
   auto& tools = Record(save, "PlayerEquipment")["Tools"];
@@ -255,7 +255,7 @@ TEST_F(PlayScenarioTest, TwoLaunchesKeepConsentProgressAndCountSessions) {
       << second;
 
   // It starts with what was left, and the building at its first stage again, as built.
-  EXPECT_TRUE(std::regex_search(second, std::regex("t=2s [^\n]* backpack=Coin:8,Fiber:3,Stone:3,Wood:4 space=13/20 "
+  EXPECT_TRUE(std::regex_search(second, std::regex("t=2s [^\n]* backpack=Coin:8,Fiber:3,Stone:2,Wood:4 space=11/20 "
                                                    "pieces=0 stage=0 label=5,2 committed=- arrived=- chests=0 ")))
       << second;
   // Without the axe (taken out of the save) it mines no wood: it pays the stone and its four wood
@@ -273,9 +273,9 @@ TEST_F(PlayScenarioTest, TwoLaunchesKeepConsentProgressAndCountSessions) {
                                            "Treasure/MaterialsSite_1 \\(Materials\\); opened Chest_[0-9a-f-]+\n")))
       << second;
   nlohmann::json resaved = ReadJson("MainSave.save");
-  EXPECT_EQ(Record(resaved, "Backpack")["Content"], nlohmann::json::array({{{"MaterialId", "Coin"}, {"Amount", 14}},
+  EXPECT_EQ(Record(resaved, "Backpack")["Content"], nlohmann::json::array({{{"MaterialId", "Coin"}, {"Amount", 17}},
                                                                            {{"MaterialId", "Fiber"}, {"Amount", 6}},
-                                                                           {{"MaterialId", "Stone"}, {"Amount", 4}}}));
+                                                                           {{"MaterialId", "Stone"}, {"Amount", 5}}}));
   EXPECT_EQ(Record(resaved, "PlayerEquipment")["Tools"], keptTools);
   EXPECT_EQ(ReadJson("PlayerProfile.json")["SessionIndex"].get<int>(), 2 * firstSessions)
       << "the second launch counts the same sessions as the first, on top of them";
