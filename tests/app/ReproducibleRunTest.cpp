@@ -3,17 +3,17 @@
 // from what is made new on purpose each run (ids from new GUIDs, wall-clock times), which
 // `kMasks` names in one place. Another seed takes another course; a run too short for the
 // playthrough fails `--expect-all`, naming what it missed; a trace that cannot be written stops
-// the run before it starts. Each playthrough costs tens of seconds under the sanitizers, so the
-// suite plays it twice and shares the two runs.
+// the run before it starts. A playthrough costs seconds to tens of seconds under the sanitizers,
+// so only the comparison plays it whole, twice.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
@@ -36,13 +36,13 @@ struct Masks {
   /// Text patterns and what each becomes.
   std::vector<std::pair<std::regex, std::string>> patterns{
       // The wall-clock time of the run and of its start-up.
-      {std::regex(R"(in [0-9]+ ms)"), "in <ms> ms"},
+      {std::regex(R"(simulated s\) in [0-9]+ ms)"), "simulated s) in <ms> ms"},
       {std::regex(R"(\([0-9]+ ms after the run began\))"), "(<ms> ms after the run began)"},
       // Ids made from new GUIDs (chests, the analytics user id), wherever they appear.
       {std::regex(R"([0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12})"), "<guid>"},
   };
-  /// Saved fields, by name, that hold wall-clock stamps.
-  std::vector<std::string> wallClockFields{};
+  /// Saved fields, by name, that hold wall-clock stamps: the profile's first launch.
+  std::vector<std::string> wallClockFields{"RegisterDate"};
 
   std::string Text(std::string text) const {
     for (const auto& [pattern, replacement] : patterns) text = std::regex_replace(text, pattern, replacement);
@@ -142,67 +142,59 @@ std::string FirstDifference(const std::string& a, const std::string& b) {
   return "";
 }
 
-class ReproducibleRunTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    Log::SetConsoleEnabled(false);
-    firstDir = std::make_unique<dreeve::test::TempFolder>("dreeve-repro-first");
-    secondDir = std::make_unique<dreeve::test::TempFolder>("dreeve-repro-second");
-    first = std::make_unique<Played>(Play(PlaythroughOptions(*firstDir)));
-    second = std::make_unique<Played>(Play(PlaythroughOptions(*secondDir)));
-  }
-  static void TearDownTestSuite() {
-    first.reset();
-    second.reset();
-    firstDir.reset();
-    secondDir.reset();
-  }
-
-  static inline std::unique_ptr<dreeve::test::TempFolder> firstDir, secondDir;
-  static inline std::unique_ptr<Played> first, second;
-};
-
-TEST_F(ReproducibleRunTest, OneSeedGivesTheSameLinesTraceAndSaves) {
-  ASSERT_EQ(first->code, 0) << first->err;
-  ASSERT_EQ(second->code, 0) << second->err;
-  EXPECT_THAT(first->out, HasSubstr("quit by script"));
+TEST(ReproducibleRunTest, OneSeedGivesTheSameLinesTraceAndSaves) {
+  Log::SetConsoleEnabled(false);
+  const dreeve::test::TempFolder firstDir("dreeve-repro-first"), secondDir("dreeve-repro-second");
+  // Expecting every mechanic, as scripts/play does: the runs compared are whole playthroughs.
+  ProgramOptions firstOptions = PlaythroughOptions(firstDir), secondOptions = PlaythroughOptions(secondDir);
+  firstOptions.expectAll = secondOptions.expectAll = true;
+  const Played first = Play(firstOptions);
+  const Played second = Play(secondOptions);
+  ASSERT_EQ(first.code, 0) << first.err;
+  ASSERT_EQ(second.code, 0) << second.err;
+  EXPECT_THAT(first.out, HasSubstr("quit by script"));
   // One trace line per simulated second up to the quit.
-  const auto traced = Lines(first->trace);
-  ASSERT_GE(traced.size(), 60u) << first->trace;
+  const auto traced = Lines(first.trace);
+  ASSERT_GE(traced.size(), 60u) << first.trace;
   EXPECT_TRUE(std::regex_match(traced.front(), std::regex("t=1 frame=60 hash=[0-9a-f]{16} transforms=[0-9a-f]{16} "
                                                           "hp=[0-9a-f]{16} backpack=[0-9a-f]{16} "
                                                           "tiles=[0-9a-f]{16} objects=[0-9]+")))
       << traced.front();
 
-  EXPECT_EQ(FirstDifference(first->trace, second->trace), "") << "the traces part";
-  EXPECT_EQ(FirstDifference(kMasks.Text(first->out), kMasks.Text(second->out)), "") << "the printed lines part";
+  EXPECT_EQ(FirstDifference(first.trace, second.trace), "") << "the traces part";
+  EXPECT_EQ(FirstDifference(kMasks.Text(first.out), kMasks.Text(second.out)), "") << "the printed lines part";
   // The masks hide only what is new each run: the chest's id is in the output, masked.
-  EXPECT_THAT(kMasks.Text(first->out), HasSubstr("opened Chest_<guid>"));
+  EXPECT_THAT(kMasks.Text(first.out), HasSubstr("opened Chest_<guid>"));
 
-  ASSERT_FALSE(first->saved.empty());
+  ASSERT_TRUE(first.saved.contains("PlayerProfile.json"));
+  EXPECT_EQ(first.saved.at("PlayerProfile.json")["RegisterDate"], "<wall clock>");
+  EXPECT_EQ(first.saved.at("PlayerProfile.json")["UserId"], "<guid>");
   std::vector<std::string> names, otherNames;
-  for (const auto& [name, content] : first->saved) names.push_back(name);
-  for (const auto& [name, content] : second->saved) otherNames.push_back(name);
+  for (const auto& [name, content] : first.saved) names.push_back(name);
+  for (const auto& [name, content] : second.saved) otherNames.push_back(name);
   EXPECT_EQ(names, otherNames) << "the runs saved other files";
-  for (const auto& [name, content] : first->saved) {
-    const auto other = second->saved.find(name);
-    if (other == second->saved.end()) continue;
+  for (const auto& [name, content] : first.saved) {
+    const auto other = second.saved.find(name);
+    if (other == second.saved.end()) continue;
     EXPECT_EQ(FirstDifference(content.dump(2), other->second.dump(2)), "") << name << " differs";
   }
 }
 
-TEST_F(ReproducibleRunTest, AnotherSeedTakesAnotherCourse) {
-  const dreeve::test::TempFolder dir("dreeve-repro-seed");
-  ProgramOptions options = PlaythroughOptions(dir);
-  options.seed = 7;
-  options.seconds = 20;  // long enough for the mining's scattered pieces, and cheaper than the whole run
-  const Played played = Play(options);
-  ASSERT_EQ(played.code, 0) << played.err;
-  const auto lines = Lines(played.trace), reference = Lines(first->trace);
-  ASSERT_EQ(lines.size(), 20u);
-  ASSERT_GE(reference.size(), lines.size());
-  EXPECT_NE(lines, std::vector<std::string>(reference.begin(), reference.begin() + 20))
-      << "seed 7 traced as seed 1 did";
+TEST(SeedTest, AnotherSeedTakesAnotherCourse) {
+  Log::SetConsoleEnabled(false);
+  // 20 s take in the mining's scattered pieces, at a fraction of the whole playthrough's cost.
+  std::vector<std::string> traces;
+  for (const std::uint32_t seed : {1u, 7u}) {
+    const dreeve::test::TempFolder dir("dreeve-repro-seed");
+    ProgramOptions options = PlaythroughOptions(dir);
+    options.seed = seed;
+    options.seconds = 20;
+    const Played played = Play(options);
+    ASSERT_EQ(played.code, 0) << played.err;
+    ASSERT_EQ(Lines(played.trace).size(), 20u);
+    traces.push_back(played.trace);
+  }
+  EXPECT_NE(FirstDifference(traces[0], traces[1]), "") << "seed 7 traced as seed 1 did";
 }
 
 TEST(ExpectAllTest, AShortRunFailsNamingWhatItMissed) {
@@ -239,6 +231,20 @@ TEST(TraceFileTest, AnUnwritableTraceStopsTheRunNamingThePath) {
     EXPECT_THAT(err.str(), HasSubstr("cannot write the trace file " + path.string())) << err.str();
     EXPECT_EQ(out.str(), "") << "the run went ahead";
   }
+}
+
+TEST(TraceFileTest, ATraceThatCannotBeWrittenToTheEndFailsTheRun) {
+  Log::SetConsoleEnabled(false);
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  const dreeve::test::TempFolder dir("dreeve-trace-full");
+  ProgramOptions options;
+  options.content = std::string(DREEVE_SOURCE_DIR) + "/content";
+  options.data = (dir / "data").string();
+  options.trace = "/dev/full";  // opens, and every write fails
+  options.seconds = 1;
+  std::ostringstream out, err;
+  EXPECT_EQ(app::Run(options, out, err), 1);
+  EXPECT_THAT(err.str(), HasSubstr("could not write the whole trace file /dev/full"));
 }
 
 }  // namespace
