@@ -21,7 +21,9 @@
 #include "app/dreeve/GameStatus.h"
 #include "app/dreeve/InputRouting.h"
 #include "app/dreeve/InputScript.h"
+#include "app/dreeve/MechanicsSummary.h"
 #include "app/dreeve/MiningStatus.h"
+#include "app/dreeve/StateTrace.h"
 #include "app/dreeve/TileStatus.h"
 #include "app/dreeve/TreasureStatus.h"
 #include "app/dreeve/UIStatus.h"
@@ -82,6 +84,10 @@ int ParseCommandLine(int argc, const char* const* argv, ProgramOptions& options,
   cli.add_option("--input", options.input, "input script (JSON)")->check(CLI::ExistingFile);
   cli.add_flag("--realtime", options.realtime, "pace the loop to the wall clock");
   cli.add_option("--seed", options.seed, "seed of the random source")->capture_default_str();
+  cli.add_flag("--expect-all", options.expectAll,
+               "exit with code 3 unless the run reached every mechanic of the summary");
+  cli.add_option("--trace", options.trace, "write a hash of the game's state each simulated second to FILE")
+      ->type_name("FILE");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -104,6 +110,17 @@ int Run(const ProgramOptions& options, std::ostream& out, std::ostream& err) {
     } catch (const InputScriptError& e) {
       err << "dreeve: bad input script: " << e.what() << "\n";
       return 2;
+    }
+  }
+
+  // Opened before anything runs: a trace that cannot be written must not cost a whole run.
+  std::unique_ptr<StateTrace> trace;
+  if (!options.trace.empty()) {
+    std::string error;
+    trace = StateTrace::Open(options.trace, error);
+    if (trace == nullptr) {
+      err << "dreeve: " << error << "\n";
+      return 1;
     }
   }
 
@@ -192,6 +209,8 @@ int Run(const ProgramOptions& options, std::ostream& out, std::ostream& err) {
           << " components=" << engine.ComponentCount() << DescribeAudioStatus(engine) << DescribeMiningStatus()
           << DescribeBuildingStatus(engine) << DescribeTreasureStatus() << DescribeCombatStatus()
           << DescribeTileStatus(engine) << DescribeUIStatus(engine) << "\n";
+      if (trace != nullptr)
+        trace->Write((frame + 1) / static_cast<std::int64_t>(kFrameRate), frame + 1, HashState(engine));
     }
     if (options.realtime) {
       std::this_thread::sleep_until(wallStart + std::chrono::duration<double>((frame + 1) * dt));
@@ -210,6 +229,28 @@ int Run(const ProgramOptions& options, std::ostream& out, std::ostream& err) {
   WriteTileSummary(out);
   if (startupLog != nullptr) out << "dreeve: the game did not reach gameplay in this run\n";
   for (const std::string& line : AnalyticsSummary()) out << line << "\n";
+  const std::vector<MechanicCount> mechanics = ReadMechanics(engine);
+  WriteMechanicsSummary(mechanics, out);
+  if (trace != nullptr) {
+    std::string error;
+    if (!trace->Close(error)) {
+      err << "dreeve: " << error << "\n";
+      return 1;
+    }
+  }
+  if (options.expectAll) {
+    const std::vector<std::string> missing = NotReached(mechanics);
+    if (!missing.empty()) {
+      err << "dreeve: not every mechanic was reached (--expect-all): ";
+      const char* separator = "";
+      for (const std::string& name : missing) {
+        err << separator << name;
+        separator = ", ";
+      }
+      err << "\n";
+      return kExitNotReached;
+    }
+  }
   return 0;
 }
 

@@ -22,7 +22,14 @@ struct ProgramOptions {
   std::string input;                   ///< input script file, or empty
   bool realtime = false;               ///< pace the loop to the wall clock
   std::uint32_t seed = 1;
+  /// Exit with `kExitNotReached` when the run did not reach every mechanic of the summary.
+  bool expectAll = false;
+  /// File to write the state trace to (one line per simulated second), or empty for none.
+  std::string trace;
 };
+
+/// The exit code of a run that `--expect-all` found short of a mechanic.
+inline constexpr int kExitNotReached = 3;
 
 /// The frame rate of the headless loop.
 inline constexpr double kFrameRate = 60.0;
@@ -37,7 +44,9 @@ inline constexpr std::int64_t kMaxFrames = 1'000'000'000;
 int ParseCommandLine(int argc, const char* const* argv, ProgramOptions& options, std::ostream& out, std::ostream& err);
 
 /// Runs the game as the options say, writing status lines and the summary to `out` and errors to
-/// `err`. Returns the process exit code.
+/// `err`. Returns the process exit code: 0; 1 when the data folder or the trace file cannot be
+/// written or the start-up failed; 2 for a bad input script; `kExitNotReached` when
+/// `expectAll` is set and a mechanic was not reached (named on `err`).
 int Run(const ProgramOptions& options, std::ostream& out, std::ostream& err);
 
 int RunProgram(int argc, char** argv);

@@ -38,10 +38,14 @@ class CombatRecord : public virtual dreeve::LifetimeOwner {
   void ProjectileKilled(std::string_view kind, int count = 1) { Tally(kind).kills += count; }
   /// A turret began a volley.
   void TurretVolleyStarted() { ++turretVolleys_; }
+  /// An enemy's weapon took hit points from the player.
+  void PlayerHit() { ++playerHits_; }
 
   int Spawns() const { return spawns_; }
   int Kills() const { return kills_; }
   int TurretVolleys() const { return turretVolleys_; }
+  /// The enemies' hits that took hit points from the player.
+  int PlayerHits() const { return playerHits_; }
   /// Shots of every kind together.
   int Shots() const;
   /// Started enemies that exist now and live, and those that exist but are dead.
@@ -56,6 +60,7 @@ class CombatRecord : public virtual dreeve::LifetimeOwner {
   int spawns_ = 0;
   int kills_ = 0;
   int turretVolleys_ = 0;
+  int playerHits_ = 0;
   std::map<std::string, ProjectileTally, std::less<>> perKind_;
   /// Handles read empty once an enemy is destroyed; those entries are dropped on the next start.
   std::vector<dreeve::Ref<IEnemyCharacterBrain>> enemies_;

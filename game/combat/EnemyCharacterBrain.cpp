@@ -45,7 +45,10 @@ void EnemyCharacterBrain::Construct(dreeve::Ref<TolvarGames::Command::Interfaces
   // A graph that cannot be built is logged by the starter; the enemy still finishes its start.
   if (TolvarGames::Velmora::Core::Components::FsmStarter* starter = fsmStarter.Get()) starter->StartFsm();
   if (RagdollController* ragdoll = ragdollController.Get()) ragdoll->SetRagdollEnabled(false);
-  if (EnemyToolDamageComponent* melee = damageComponent.Get()) melee->Damage = DamageValue;
+  if (EnemyToolDamageComponent* melee = damageComponent.Get()) {
+    melee->Damage = DamageValue;
+    melee->combatRecord = combatRecord;
+  }
   StopIdleLoop();
   if (idleLoopSound.RuntimeKeyIsValid())
     if (Audio::IAudioService* sounds = audioService.Get()) {

@@ -2,6 +2,7 @@
 
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/GameObject.h"
+#include "game/contracts/IPlayerCharacterBrain.h"
 #include "game/contracts/ITargetForEnemy.h"
 
 namespace Combat {
@@ -29,7 +30,16 @@ void EnemyToolDamageComponent::OnTriggerEnter(dreeve::Collider* other) {
     return;
   }
   if (other == nullptr) return;
-  if (auto* target = other->gameObject()->GetComponent<ITargetForEnemy>()) target->ApplyDamage(Damage);
+  auto* target = other->gameObject()->GetComponent<ITargetForEnemy>();
+  if (target == nullptr) return;
+  // A hit counts as taken only when the player lost hit points by it (not one landing at 0).
+  const auto model = target->HealthBehaviour();
+  const int before = model != nullptr ? model->CurrentHp() : 0;
+  target->ApplyDamage(Damage);
+  CombatRecord* record = combatRecord.Get();
+  if (record != nullptr && model != nullptr && model->CurrentHp() < before &&
+      dynamic_cast<Player::IPlayerCharacterBrain*>(target) != nullptr)
+    record->PlayerHit();
 }
 
 }  // namespace Combat

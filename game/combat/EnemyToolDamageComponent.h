@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "game/combat/CombatRecord.h"
 #include "game/player/CharacterState.h"
 
 namespace dreeve {
@@ -27,6 +28,8 @@ class EnemyToolDamageComponent final : public dreeve::Component {
   dreeve::Ref<Player::CharacterState> owner;
   /// Damage per contact (set by the enemy's brain).
   int Damage = 0;
+  /// Where the hits on the player are counted (set by the enemy's brain); may be empty.
+  dreeve::Ref<CombatRecord> combatRecord;
 
   void SetComponentData(int damageValue) { Damage = damageValue; }
 

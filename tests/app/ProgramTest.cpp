@@ -52,6 +52,11 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{{"--frames", "1000000001"}, 2, "from 1 to 1,000,000,000"},
         CliCase{{"--frames", "0"}, 2, "from 1 to 1,000,000,000"}, CliCase{{"--frames", "1000000000"}, -1, ""}));
 
+// The run's checks: a flag without a value, and a trace file taken as typed (spaces and all).
+INSTANTIATE_TEST_SUITE_P(RunChecks, CommandLineTest,
+                         ::testing::Values(CliCase{{"--expect-all"}, -1, ""}, CliCase{{"--trace"}, 2, "--trace"},
+                                           CliCase{{"--trace", "run trace.txt"}, -1, ""}));
+
 struct ScriptCase {
   const char* text;
   const char* message;

@@ -97,6 +97,7 @@ TEST_F(EnemyTest, AnEnemyChasesItsTargetHitsItWithEachSwingAndTurnsBackToIdleWhe
   EXPECT_EQ(lost % enemy->DamageValue, 0);
   EXPECT_GE(lost, enemy->DamageValue) << "two more swings took nothing";
   EXPECT_LE(lost, 2 * enemy->DamageValue) << "a swing hit more than once";
+  EXPECT_EQ(Record().PlayerHits(), 0) << "a hit on a turret counted as one the player took";
 
   // A target that is destroyed (a restart destroys the player) is passed over: back to idle.
   dreeve::Destroy(target->gameObject());

@@ -250,7 +250,8 @@ TEST_F(BundledGameContentTest, EveryResourceIsMinableWithAStartingToolAndDropsCo
 // Every dig site, in the level and among the templates, has what its digging and its finish need
 // (the finish would throw, a missing part would be logged and skipped), and the chest template is
 // what a Chest site's chest must be: a `Chest` at the root with no id of its own (each chest gets a
-// new one), a trigger, and a view whose animator holds "IsOpened", with both effects.
+// new one), a trigger, and a view whose animator holds "IsOpened", with both effects. A chest
+// placed in the level has its id and its drop.
 TEST_F(BundledGameContentTest, EveryDigSiteAndTheChestTemplateAreSetUp) {
   auto op = catalog->LoadAssetsAsync<GameData::BalanceDataAsset>("Balance");
   const auto assets = op.WaitForCompletion();
@@ -285,6 +286,16 @@ TEST_F(BundledGameContentTest, EveryDigSiteAndTheChestTemplateAreSetUp) {
   }
   const std::size_t inTheLevel = holder->GetComponentsInChildren<Treasure::TreasurePlace>(true).size();
   EXPECT_GE(inTheLevel, 2u);
+  // A chest placed in the level is saved by no spawner: it needs its own id and its own drop.
+  const auto placed = holder->GetComponentsInChildren<Treasure::Chest>(true);
+  EXPECT_GE(placed.size(), 1u);
+  for (const Treasure::Chest* chest : placed) {
+    SCOPED_TRACE(chest->gameObject()->Name());
+    EXPECT_TRUE(chest->id.starts_with("Chest_")) << chest->id;
+    dropsOnlyPieces(chest->Drop());
+    EXPECT_NE(chest->View(), nullptr);
+    EXPECT_FALSE(chest->OpenChestSound.key.empty());
+  }
   for (const CatalogEntry* entry : EntriesOf(CatalogEntryKind::Template)) {
     GameObject* made = catalog->Instantiate(entry->key, holder->transform());
     (void)made;

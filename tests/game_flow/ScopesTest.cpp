@@ -168,7 +168,8 @@ TEST_F(ScopesTest, TheBakedInjectListMatchesTheInjectableComponentsOfTheLevel) {
 }
 
 // The chest spawner is made lazily, when the gameplay state injects the chest commands, and the
-// level's dig sites are injected by the level scope: each is diggable once gameplay runs.
+// level's dig sites are injected by the level scope: each on an open tile is diggable once gameplay
+// runs; the one on the closed tile waits for its tile.
 TEST_F(ScopesTest, TheChestSpawnerComesWithTheCommandsAndTheLevelInjectsItsDigSites) {
   Boot();
   ASSERT_TRUE(StepUntil([&] { return LevelBrain() != nullptr; }));
@@ -178,9 +179,10 @@ TEST_F(ScopesTest, TheChestSpawnerComesWithTheCommandsAndTheLevelInjectsItsDigSi
   std::vector<Treasure::TreasurePlace*> sites;
   for (dreeve::GameObject* root : engine->ActiveScene().RootObjects())
     for (auto* site : root->GetComponentsInChildren<Treasure::TreasurePlace>(true)) sites.push_back(site);
-  ASSERT_EQ(sites.size(), 2u);
+  ASSERT_EQ(sites.size(), 3u);
   for (Treasure::TreasurePlace* site : sites) {
-    EXPECT_TRUE(site->CanInteract());
+    SCOPED_TRACE(site->gameObject()->Name());
+    EXPECT_EQ(site->CanInteract(), site->gameObject()->Name() != "ChestSite_South");
     ASSERT_NE(site->HealthBehaviour(), nullptr) << "not injected";
     EXPECT_EQ(site->HealthBehaviour()->CurrentHp(), site->maxHp);
   }

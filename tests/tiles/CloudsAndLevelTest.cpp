@@ -13,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/fx/Renderer.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Material.h"
 #include "game/foundation/injection/IAssetProvider.h"
@@ -192,6 +193,30 @@ TEST_F(BundledTilesTest, TheLevelStartsFromItsAuthoredMapAndAReloadStartsOverFro
   LoadLevel();
   EXPECT_FALSE(State(4)->IsOpen());
   EXPECT_EQ(Counts(), "26/19/4");
+}
+
+// The treasure under the fog: the closed tile's Chest site shows its cross and takes no hit until
+// the tile opens, then its normal look and its collider; the chest placed on the east ring tile is
+// hidden while its tile stays closed.
+TEST_F(BundledTilesTest, TreasureOnAClosedTileWaitsUnderItsCrossUntilTheTileOpens) {
+  LoadLevel();
+  const std::string site = "TileMap/Tiles/Tile_4/Objects/ChestSite_South";
+  ASSERT_NE(At(site), nullptr) << "a dig site stays in view on its closed tile";
+  EXPECT_NE(At(site + "/Cross"), nullptr);
+  EXPECT_EQ(At(site + "/Root"), nullptr);
+  ASSERT_NE(At(site)->GetComponent<dreeve::Collider>(), nullptr);
+  EXPECT_FALSE(At(site)->GetComponent<dreeve::Collider>()->enabled()) << "no tool reaches it under the fog";
+  EXPECT_EQ(At("TileMap/Tiles/Tile_27/Objects/Chest_East"), nullptr) << "hidden on its closed tile";
+  EXPECT_FALSE(State(27)->IsOpen());
+
+  State(4)->container->AddWithDelay({"Wood", 1}, 0.f);
+  Step(1.f / 60.f);
+  Step(0.5f);
+  ASSERT_TRUE(State(4)->IsOpen());
+  EXPECT_EQ(At(site + "/Cross"), nullptr);
+  EXPECT_NE(At(site + "/Root/Mound"), nullptr);
+  EXPECT_TRUE(At(site)->GetComponent<dreeve::Collider>()->enabled());
+  EXPECT_EQ(At("TileMap/Tiles/Tile_27/Objects/Chest_East"), nullptr) << "another tile's chest stays hidden";
 }
 
 }  // namespace
