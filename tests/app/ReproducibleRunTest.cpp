@@ -109,7 +109,7 @@ ProgramOptions PlaythroughOptions(const dreeve::test::TempFolder& dir) {
   options.input = std::string(DREEVE_SOURCE_DIR) + "/scripts/play-input.json";
   options.data = (dir / "data").string();
   options.trace = (dir / "trace.txt").string();
-  options.seconds = 65;  // as scripts/play runs it
+  options.seconds = 80;  // as scripts/play runs it
   return options;
 }
 
