@@ -73,7 +73,7 @@ class CombatPlayTest : public ::testing::Test {
     Log::SetConsoleEnabled(false);
     options.content = std::string(DREEVE_SOURCE_DIR) + "/content";
     options.input = std::string(DREEVE_SOURCE_DIR) + "/scripts/play-input.json";
-    options.seconds = 70;  // as scripts/play runs it, with its default seed
+    options.seconds = 80;  // as scripts/play runs it, with its default seed
   }
   std::string Launch(const std::string& data) {
     options.data = (dir / data).string();
@@ -92,37 +92,37 @@ class CombatPlayTest : public ::testing::Test {
 TEST_F(CombatPlayTest, ThePlayScriptsFightAndTheRestartThatClearsIt) {
   const std::string out = Launch("data");
   const std::vector<Second> seconds = Seconds(out);
-  ASSERT_GE(seconds.size(), 68u) << out;
+  ASSERT_GE(seconds.size(), 77u) << out;
   std::map<int, Second> at;
   for (const Second& s : seconds) at[s.t] = s;
 
   EXPECT_GE(at[5].enemies, 2) << "enemies spawned by 5 s";
-  // While the player mines, builds and digs (up to 46 s) no enemy reaches it.
-  for (int t = 2; t <= 46; ++t) EXPECT_EQ(at[t].hp, 100) << "at " << t << " s";
+  // While the player mines, builds and digs (up to 53 s) no enemy reaches it.
+  for (int t = 2; t <= 53; ++t) EXPECT_EQ(at[t].hp, 100) << "at " << t << " s";
 
-  // The fight, from 46 s to the restart at 58.5 s: the player walks to the spawner with the stake
-  // gun, switches to the simple gun at 50.5 s and to the grenades at 52.5 s; all ten enemies the
+  // The fight, from 53 s to the restart at 67 s: the player walks to the spawner with the stake
+  // gun, switches to the simple gun at 57.5 s and to the grenades at 59.5 s; all ten enemies the
   // spawner makes are down by then.
   int lowestHp = 100, mostDead = 0;
-  for (int t = 47; t <= 58; ++t) {
+  for (int t = 54; t <= 67; ++t) {
     if (at[t].hp >= 0) lowestHp = std::min(lowestHp, at[t].hp);
     mostDead = std::max(mostDead, at[t].dead);
   }
   EXPECT_LT(lowestHp, 100) << "no enemy hit the player";
   EXPECT_GT(lowestHp, 0) << "the player did not survive the fight";
-  EXPECT_GT(at[50].kills, at[46].kills) << "nobody was killed while the stake gun was held";
+  EXPECT_GT(at[57].kills, at[53].kills) << "nobody was killed while the stake gun was held";
   EXPECT_GE(Projectiles(out, "StakegunProjectile").kills, 1) << "the stake gun killed nobody";
   EXPECT_GE(Projectiles(out, "GrenadeProjectile").kills, 1) << "the grenades killed nobody";
-  EXPECT_EQ(at[55].enemies, 0);
+  EXPECT_EQ(at[62].enemies, 0);
   EXPECT_GE(mostDead, 1) << "no ragdoll lay on the ground";
-  EXPECT_LT(at[58].dead, mostDead) << "the ragdolls did not go after their lifetime";
+  EXPECT_LT(at[67].dead, mostDead) << "the ragdolls did not go after their lifetime";
   // Out of the fight, the hit points come back before the restart.
-  EXPECT_EQ(at[58].hp, 100) << "the player did not regenerate";
+  EXPECT_EQ(at[67].hp, 100) << "the player did not regenerate";
 
-  // The restart at 58.5 s: the old enemies are gone, the new level spawns again.
-  EXPECT_EQ(at[59].dead, 0);
-  EXPECT_LE(at[59].enemies, 1);
-  EXPECT_GT(at[69].enemies, at[59].enemies) << "spawning did not start again";
+  // The restart at 67 s: the old enemies are gone, the new level spawns again.
+  EXPECT_EQ(at[68].dead, 0);
+  EXPECT_LE(at[68].enemies, 1);
+  EXPECT_GT(at[77].enemies, at[68].enemies) << "spawning did not start again";
 
   // Every weapon hit, and the turret fired volleys. The turret fires straight projectiles too, at
   // most one per shot sound, so straight hits beyond its shots are the player's simple gun's.
@@ -133,11 +133,14 @@ TEST_F(CombatPlayTest, ThePlayScriptsFightAndTheRestartThatClearsIt) {
   ASSERT_TRUE(std::regex_search(
       out, volleys, std::regex(R"(dreeve: combat: (\d+) spawns, (\d+) kills, (\d+) shots, (\d+) turret volleys)")));
   EXPECT_GE(std::stoi(volleys[4]), 1);
-  EXPECT_EQ(std::stoi(volleys[2]), at[69].kills);
+  // The summary counts to the quit at 77.5 s, the last status line stands at 77 s, and one of the
+  // new level's enemies falls in between.
+  EXPECT_EQ(at[77].kills, 10);
+  EXPECT_EQ(std::stoi(volleys[2]), 11);
 }
 
 TEST_F(CombatPlayTest, TwoRunsOfOneSeedPlayTheSameFight) {
-  options.seconds = 59;  // through the fight and the restart
+  options.seconds = 68;  // through the fight and the restart
   // Wall-clock times and the chests' ids (new GUIDs) differ from run to run; nothing else may.
   const auto withoutTimes = [](const std::string& out) {
     return std::regex_replace(std::regex_replace(out, std::regex(R"(\d+ ms)"), "_ ms"), std::regex("Chest_[0-9a-f-]+"),
