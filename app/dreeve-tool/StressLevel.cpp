@@ -21,6 +21,7 @@ using Json = nlohmann::ordered_json;
 
 constexpr double kTileSize = 4.f;
 constexpr int kEnemiesPerSpawner = 10;
+constexpr double kSpawnerRadius = 5;
 constexpr const char* kBundledLevel = "scenes/TestScene_Creative.json";
 // Enough hit points that 200 enemies hitting the player for minutes never bring it down: the
 // level measures the crowd chasing, not the player's death.
@@ -31,6 +32,10 @@ Json Ref(const std::string& path) {
 }
 Json Asset(const std::string& key) {
   return Json{{"asset", key}};
+}
+// To the hundredth, which is all a position here needs.
+double Rounded(double v) {
+  return std::round(v * 100) / 100;
 }
 // A whole number is written without a decimal point.
 Json Number(double v) {
@@ -258,13 +263,13 @@ int WriteStressLevel(const std::filesystem::path& contentFolder, int side, const
   const double openExtent = static_cast<double>(counts.openSide) * kTileSize;
   const int spawners = (counts.enemies + kEnemiesPerSpawner - 1) / kEnemiesPerSpawner;
   const auto houses = Ring(grid, counts.buildings, openExtent * 0.35, 0.f);
-  const auto spawnerTiles = Ring(grid, spawners, openExtent * 0.2, 0.5);
   const std::pair<int, int> start{side / 2, side / 2};
 
-  // Tiles kept clear of resources: the start, the spawners, and each house with the tiles its two
-  // stages' storages reach into (north and east).
-  std::set<int> reserved{grid.Index(start.first, start.second)};
-  for (const auto& [x, z] : spawnerTiles) reserved.insert(grid.Index(x, z));
+  // Tiles kept clear of resources: the start and the eight round it (where the spawners stand),
+  // and each house with the tiles its two stages' storages reach into (north and east).
+  std::set<int> reserved;
+  for (int dz = -1; dz <= 1; ++dz)
+    for (int dx = -1; dx <= 1; ++dx) reserved.insert(grid.Index(start.first + dx, start.second + dz));
   for (const auto& [x, z] : houses) {
     reserved.insert(grid.Index(x, z));
     if (grid.Inside(x, z + 1)) reserved.insert(grid.Index(x, z + 1));
@@ -354,10 +359,13 @@ int WriteStressLevel(const std::filesystem::path& contentFolder, int side, const
   objects.push_back({{"name", "Payers"}, {"children", std::move(payers)}});
   Json combat = Json::array();
   for (int k = 0; k < spawners; ++k) {
-    const auto& [x, z] = spawnerTiles[static_cast<std::size_t>(k)];
+    // On a circle round the start inside the enemies' sight (7 units), so that every enemy sees
+    // the player as it comes out and chases it, whatever the map's size.
+    const double angle = 6.2831853 * k / spawners;
     const int amount = k + 1 < spawners ? kEnemiesPerSpawner : counts.enemies - kEnemiesPerSpawner * k;
     combat.push_back({{"name", "Spawner_" + std::to_string(k)},
-                      {"position", Vec(grid.Centre(x), 0, grid.Centre(z))},
+                      {"position", Vec(Rounded(grid.Centre(start.first) + kSpawnerRadius * std::cos(angle)), 0,
+                                       Rounded(grid.Centre(start.second) + kSpawnerRadius * std::sin(angle)))},
                       {"components", Json::array({{{"type", "EnemySpawner"},
                                                    {"enemyCharacterBrain", Asset("Enemy")},
                                                    {"prewarm", true},
