@@ -10,6 +10,9 @@
 // spawners stand within the enemies' sight of the start), the mean frame (goal: under 2 ms at
 // 50 x 50) while the player steps round a small square under the joystick, so that the crowd
 // keeps up; the fitted growth over the three sizes shows whether the cost is linear in the map.
+// BM_StressLevelFrameWithoutEnemies/<side>: the same with the spawners stopped and the enemies
+// taken out before the measure: the map's own part of the frame.
+//
 // Beyond the content the benchmark only fills the backpack with what the houses ask (their payers
 // take from it), so that the paying lasts the whole measure.
 #include <benchmark/benchmark.h>
@@ -33,6 +36,7 @@
 #include "engine/ui/UISystem.h"
 #include "game/buildings/BuildingStatistics.h"
 #include "game/combat/EnemyCharacterBrain.h"
+#include "game/combat/EnemySpawner.h"
 #include "game/contracts/ICharactersFactory.h"
 #include "game/contracts/ISceneLoader.h"
 #include "game/game_flow/LevelDIContainer.h"
@@ -111,6 +115,17 @@ class StressGame {
     return count;
   }
 
+  /// Stops the spawners and takes every enemy out (at the end of the frame).
+  void RemoveEnemies() {
+    for (GameObject* root : engine->ActiveScene().RootObjects()) {
+      if (root == nullptr) continue;
+      for (Combat::EnemySpawner* spawner : root->GetComponentsInChildren<Combat::EnemySpawner>(true))
+        spawner->SetEnabled(false);
+      for (Combat::EnemyCharacterBrain* enemy : root->GetComponentsInChildren<Combat::EnemyCharacterBrain>(true))
+        Destroy(enemy->gameObject());
+    }
+  }
+
   /// Pieces lying collectable, and flying ones (the payments' and the drops' pooled pieces).
   void Pieces(int& lying, int& flying) {
     lying = flying = 0;
@@ -125,9 +140,12 @@ class StressGame {
   std::unique_ptr<Engine> engine;
 };
 
+// range(0): the side; range(1): 1 with the enemies, 0 without them (the map, the resources, the
+// pieces and the paying alone: what the map's size costs apart from the fight).
 void BM_StressLevelFrame(benchmark::State& state) {
   Log::SetConsoleEnabled(false);
   const int side = static_cast<int>(state.range(0));
+  const bool withEnemies = state.range(1) != 0;
   StressGame game(side);
   const double loadSeconds = game.LoadLevel("StressLevel_" + std::to_string(side));
   if (loadSeconds < 0) {
@@ -138,6 +156,10 @@ void BM_StressLevelFrame(benchmark::State& state) {
   for (const char* material : {"Wood", "Stone", "Fiber"}) backpack.AddMaterials({material, 1000000});
   // The spawners' ten enemies each come out a tenth of a second apart.
   for (int i = 0; i < 120; ++i) game.Tick();
+  if (!withEnemies) {
+    game.RemoveEnemies();
+    game.Tick();
+  }
   const int enemies = game.Enemies();
   auto& ui = game.engine->System<UISystem>();
   const Vector2 directions[] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
@@ -179,16 +201,21 @@ void BM_StressLevelFrame(benchmark::State& state) {
   state.counters["pieces_flying"] = static_cast<double>(flyingSum) / iterations;
   state.counters["firings_per_s"] = firings / (static_cast<double>(frames) * kFrame);
   std::printf(
-      "stress level %d x %d: load %.2f s, a frame %.3f ms; %d enemies (%.0f chasing), %.0f pieces lying, "
+      "stress level %d x %d%s: load %.2f s, a frame %.3f ms; %d enemies (%.0f chasing), %.0f pieces lying, "
       "%.0f flying, %.1f firings a second\n",
-      side, side, loadSeconds, seconds * 1e3 / static_cast<double>(frames), enemies,
-      static_cast<double>(chasingSum) / iterations, static_cast<double>(lyingSum) / iterations,
+      side, side, withEnemies ? "" : " without enemies", loadSeconds, seconds * 1e3 / static_cast<double>(frames),
+      enemies, static_cast<double>(chasingSum) / iterations, static_cast<double>(lyingSum) / iterations,
       static_cast<double>(flyingSum) / iterations, firings / (static_cast<double>(frames) * kFrame));
 }
 BENCHMARK(BM_StressLevelFrame)
-    ->Arg(25)
-    ->Arg(35)
-    ->Arg(50)
+    ->ArgsProduct({{25, 35, 50}, {1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_StressLevelFrame)
+    ->Name("BM_StressLevelFrameWithoutEnemies")
+    ->ArgsProduct({{25, 35, 50}, {0}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
