@@ -5,7 +5,6 @@
 #include <fstream>
 #include <ostream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -215,12 +214,12 @@ bool Picked(int j, int count, int n) {
   return static_cast<long long>(j + 1) * count / n > static_cast<long long>(j) * count / n;
 }
 
-/// Tiles on a circle round the middle of the map, one per step, `phase` steps of a half turned.
-std::vector<std::pair<int, int>> Ring(const Grid& grid, int count, double radius, double phase) {
+/// `count` tiles evenly on a circle round the middle of the map.
+std::vector<std::pair<int, int>> Ring(const Grid& grid, int count, double radius) {
   std::vector<std::pair<int, int>> tiles;
   const double centre = grid.Centre(grid.side / 2);
   for (int k = 0; k < count; ++k) {
-    const double angle = 6.2831853 * (static_cast<double>(k) + phase) / static_cast<double>(count);
+    const double angle = 6.2831853 * static_cast<double>(k) / static_cast<double>(count);
     tiles.push_back(grid.TileAt(centre + radius * std::cos(angle), centre + radius * std::sin(angle)));
   }
   return tiles;
@@ -262,7 +261,7 @@ int WriteStressLevel(const std::filesystem::path& contentFolder, int side, const
   const Grid grid{side, (side - counts.openSide) / 2, counts.openSide};
   const double openExtent = static_cast<double>(counts.openSide) * kTileSize;
   const int spawners = (counts.enemies + kEnemiesPerSpawner - 1) / kEnemiesPerSpawner;
-  const auto houses = Ring(grid, counts.buildings, openExtent * 0.35, 0.f);
+  const auto houses = Ring(grid, counts.buildings, openExtent * 0.35);
   const std::pair<int, int> start{side / 2, side / 2};
 
   // Tiles kept clear of resources: the start and the eight round it (where the spawners stand),
