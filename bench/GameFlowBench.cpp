@@ -2,6 +2,9 @@
 // first gameplay frame, and what one frame of the level costs while the player walks.
 
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -9,6 +12,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/dreeve/GameStatus.h"
 #include "engine/content/ContentCatalog.h"
@@ -17,6 +21,8 @@
 #include "engine/core/Preferences.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/UISystem.h"
+
+extern char** environ;
 
 namespace dreeve {
 namespace {
@@ -74,32 +80,54 @@ void BM_LaunchToFirstGameplayFrame(benchmark::State& state) {
 BENCHMARK(BM_LaunchToFirstGameplayFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // From launching the program to its first gameplay frame: process start, static set-up, the
-// content and the start-up, as a player meets it (the consent given in an earlier run). Timed to
-// the moment the program's "gameplay started" line arrives through the pipe (the program flushes
-// it), not to the end of the run and its save.
+// content and the start-up, as a player meets it (the consent given in an earlier run). The clock
+// starts just before the program's process is spawned (directly, no shell in between) and stops
+// when its "gameplay started" line arrives through the pipe (the program flushes it), not at the
+// end of the run and its save.
 void BM_ProcessStartToFirstGameplayFrame(benchmark::State& state) {
   const auto data = std::filesystem::temp_directory_path() / "dreeve-bench-process";
   std::filesystem::remove_all(data);
   std::filesystem::create_directories(data);
   std::ofstream(data / "Preferences.json") << R"({"PrivacyPolicyAcepted": {"int": 1}})";
-  const std::string command =
-      std::string(DREEVE_BINARY) + " --content " + kContent.string() + " --data " + data.string() + " --frames 10 2>&1";
+  std::vector<std::string> args = {DREEVE_BINARY, "--content", kContent.string(), "--data", data.string(),
+                                   "--frames",    "10"};
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
   for (auto _ : state) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) {
+      state.SkipWithError("cannot make a pipe");
+      break;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
+    pid_t child = 0;
     const auto start = std::chrono::steady_clock::now();
-    FILE* program = popen(command.c_str(), "r");
-    if (program == nullptr) {
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    if (spawned != 0) {
+      close(pipeEnds[0]);
       state.SkipWithError("cannot launch dreeve");
       break;
     }
+    FILE* program = fdopen(pipeEnds[0], "r");
     bool reached = false;
     char line[512];
-    while (std::fgets(line, sizeof line, program) != nullptr) {
+    while (program != nullptr && std::fgets(line, sizeof line, program) != nullptr) {
       if (!reached && std::string(line).find("gameplay started") != std::string::npos) {
         reached = true;
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
       }
     }
-    pclose(program);
+    if (program != nullptr) std::fclose(program);
+    int status = 0;
+    waitpid(child, &status, 0);
     if (!reached) state.SkipWithError("the program never reached gameplay");
   }
   std::filesystem::remove_all(data);

@@ -1,6 +1,7 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "app/dreeve-tool/StressLevel.h"
 #include "app/dreeve-tool/TileMapTools.h"
 #include "app/dreeve-tool/ValidateBalance.h"
 #include "engine/content/Registries.h"
@@ -32,9 +33,20 @@ int main(int argc, char** argv) {
   bake->add_option("content", bakeContent, "The content folder (holding catalog.json)")->required();
   bake->add_option("scene", bakeScene, "The scene's catalog key")->required();
   bake->add_flag("--check", check, "Write nothing; exit 1 when the file differs from its bake");
+
+  std::string stressContent, stressScene;
+  int stressSide = 50;
+  auto* stress =
+      app.add_subcommand("stress-level", "Generate a stress level of side x side tiles into a content folder");
+  stress->add_option("content", stressContent, "The content folder (holding scenes/TestScene_Creative.json)")
+      ->required();
+  stress->add_option("side", stressSide, "Tiles per side of the map (5 to 100)")->required();
+  stress->add_option("scene", stressScene, "The scene's key: the file is scenes/<scene>.json")->required();
   CLI11_PARSE(app, argc, argv);
   if (validate->parsed()) return DreeveTool::ValidateBalance(content, std::cout, std::cerr);
   if (tiles->parsed()) return DreeveTool::ValidateTiles(tilesContent, tileScenes, std::cout, std::cerr);
   if (bake->parsed()) return DreeveTool::BakeScene(bakeContent, bakeScene, check, std::cout, std::cerr);
+  if (stress->parsed())
+    return DreeveTool::WriteStressLevel(stressContent, stressSide, stressScene, std::cout, std::cerr);
   return 2;
 }

@@ -131,6 +131,16 @@ struct PhysicsWorld::Impl {
     }
   };
 
+  // The query world makes a pair's algorithm only for the length of one test: Bullet's default
+  // pools (4,096 contact manifolds and 4,096 algorithms, some MiB written when the world is made)
+  // would sit idle there. Beyond a pool Bullet takes the heap, so a small one limits nothing.
+  static btDefaultCollisionConstructionInfo QueryPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 64;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 64;
+    return info;
+  }
+
   explicit Impl(PhysicsSettings& s)
       : settings(&s),
         dynDispatcher(&dynConfig),
@@ -839,7 +849,7 @@ struct PhysicsWorld::Impl {
   btDbvtBroadphase dynBroadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld dynamics;
-  btDefaultCollisionConfiguration queryConfig;
+  btDefaultCollisionConfiguration queryConfig{QueryPools()};
   btCollisionDispatcher queryDispatcher;
   btDbvtBroadphase queryBroadphase;
   btCollisionWorld queryWorld;

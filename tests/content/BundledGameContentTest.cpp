@@ -137,9 +137,12 @@ TEST_F(BundledGameContentTest, EveryTemplateBuildsWithItsReferencesResolved) {
   DestroyImmediate(holder);
 }
 
-TEST_F(BundledGameContentTest, BothScenesBuildWithTheirReferencesResolved) {
+TEST_F(BundledGameContentTest, EverySceneBuildsWithItsReferencesResolved) {
   const auto scenes = EntriesOf(CatalogEntryKind::Scene);
-  ASSERT_EQ(scenes.size(), 2u);
+  std::vector<std::string> keys;
+  for (const CatalogEntry* entry : scenes) keys.push_back(entry->key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"Boot", "TestScene_Creative", "StressLevel_25", "StressLevel_35",
+                                            "StressLevel_50"}));
   for (const CatalogEntry* entry : scenes) {
     SCOPED_TRACE(entry->file);
     std::vector<Ref<Asset>> holds;
