@@ -1,5 +1,6 @@
-// The bundled level over the whole scripted playthrough (scripts/play-input.json, 65 simulated
-// seconds: consent, mining, paying, tiles, treasure, the fight, restarts, pause, quit):
+// The bundled level over the whole scripted playthrough (scripts/play-input.json, 80 simulated
+// seconds, the script quitting at 77.5: consent, mining, paying, tiles, treasure, the fight, the
+// regeneration, a restart, pause, quit):
 // - BM_PlaythroughMeanFrame: the program's run in-process (`app::Run`, as `scripts/play` runs it),
 //   its mean frame over every frame the script plays (goal: under 0.1 ms), from the run's own
 //   "ran N frames ... in X ms" line, and the whole run's wall time over the same frames (start-up,
@@ -32,7 +33,7 @@ namespace {
 
 namespace fs = std::filesystem;
 const fs::path kSource(DREEVE_SOURCE_DIR);
-constexpr double kSeconds = 65;
+constexpr double kSeconds = 80;  // as scripts/play runs it
 
 fs::path FreshData(const std::string& name) {
   const fs::path data = fs::temp_directory_path() / ("dreeve-bench-" + name);
