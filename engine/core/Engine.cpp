@@ -162,16 +162,32 @@ void Engine::RunPhase(const std::vector<PhaseEntry>& list, Ready&& ready, Call&&
 }
 
 void Engine::RunStartPhase() {
-  RunPhase(
-      unstarted_, [](const Component& c) { return !c.started_; },
-      [](Component& c) {
-        c.started_ = true;
-        c.Start();
-      });
-  // Those that started leave the list; the rest (inactive, disabled) wait for a later frame.
-  const bool noneDeleted = Object::DeletionCount() == listsDeletions_;
-  std::erase_if(unstarted_,
-                [&](const PhaseEntry& e) { return (!noneDeleted && !Object::IsAlive(e.id)) || e.component->started_; });
+  RefreshLists();
+  iterating_ = true;
+  // One pass both starts the ready and keeps, in order, those that wait for a later frame
+  // (inactive, disabled): the list holds every waiting part of the scene, and a second walk over
+  // it would cost as much again. An entry kept here and deleted later in the pass is dropped at
+  // the next refresh, as any dead entry is.
+  bool noneDeleted = Object::DeletionCount() == listsDeletions_;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < unstarted_.size(); ++i) {
+    const PhaseEntry entry = unstarted_[i];
+    if (!noneDeleted && !Object::IsAlive(entry.id)) continue;
+    Component& c = *entry.component;
+    if (c.started_) continue;
+    if (!c.live_ || c.doomed_) {
+      unstarted_[kept++] = entry;
+      continue;
+    }
+    // It leaves the list once started, also when its Start destroys it.
+    LoggedCall([&] {
+      c.started_ = true;
+      c.Start();
+    });
+    noneDeleted = noneDeleted && Object::DeletionCount() == listsDeletions_;
+  }
+  unstarted_.resize(kept);
+  iterating_ = false;
 }
 
 void Engine::Tick(float dt) {

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <type_traits>
@@ -188,6 +189,7 @@ struct NavMeshSystem::Impl {
     NavMeshObstacle* obstacle = nullptr;
     dtObstacleRef dt = 0;
     bool dirty = true;
+    std::uint64_t poseVersion = 0;  // the transform's pose version when the pose below was read
     Vector3 position{0.f};
     Quaternion rotation{1, 0, 0, 0};
     Vector3 scale{1.f};
@@ -452,6 +454,11 @@ struct NavMeshSystem::Impl {
     for (ObstacleRec& o : obstacles) {
       // Only an obstacle in the mesh can have moved out of it; the others wait for a change call.
       if (o.dt == 0 && !o.dirty) continue;
+      // Working the world pose out through the parents is the cost of a still map of obstacles;
+      // a transform whose version has not moved (nor any ancestor's) is where it was.
+      const std::uint64_t version = o.obstacle->transform()->PoseVersion();
+      if (!o.dirty && version == o.poseVersion) continue;
+      o.poseVersion = version;
       Vector3 p, s;
       Quaternion q;
       ReadPose(o, p, q, s);

@@ -173,6 +173,26 @@ TEST_F(FramePhaseTest, StartRunsOnceWhenTheComponentFirstRunsEvenWithoutPerFrame
   EXPECT_THAT(log, ElementsAre("S.Start"));
 }
 
+// What a Start does to the components still waiting takes effect as it would at any other point of
+// the pass: one woken further on starts in the same pass, one woken behind waits for the next
+// frame, and one destroyed while waiting never starts (nor is it reached again).
+TEST_F(FramePhaseTest, StartWakesWaitingComponentsAheadInThePassAndBehindAtTheNextFrame) {
+  StartOnly* behind = Add<StartOnly>("Behind");
+  GameObject* gone = Add<StartOnly>("Gone")->gameObject();
+  StartOnly* waker = Add<StartOnly>("Waker");
+  StartOnly* ahead = Add<StartOnly>("Ahead");
+  for (GameObject* go : {behind->gameObject(), gone, ahead->gameObject()}) go->SetActive(false);
+  waker->RunOnceIn("Start", [&] {
+    behind->gameObject()->SetActive(true);
+    DestroyImmediate(gone);
+    ahead->gameObject()->SetActive(true);
+  });
+  Step(0.1f);
+  EXPECT_THAT(log, ElementsAre("Waker.Start", "Ahead.Start"));
+  Step(0.1f, 2);
+  EXPECT_THAT(log, ElementsAre("Waker.Start", "Ahead.Start", "Behind.Start"));
+}
+
 TEST_F(FramePhaseTest, ObjectsMadeDuringAPhaseJoinAtTheNextPhase) {
   struct Case {
     const char* hook;          // the hook of "P" that makes "N"

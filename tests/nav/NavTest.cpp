@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -279,6 +280,49 @@ TEST_F(NavTest, CarvingFollowsAMovedObstacleByTheEndOfTheFrame) {
   Step(kFrame);
   EXPECT_FALSE(NavMesh::SamplePosition(Vector3(-5, 0, 0), hit, 0.3f));
   EXPECT_TRUE(NavMesh::SamplePosition(Vector3(5, 0, 0), hit, 0.3f));
+}
+
+// The cut follows the obstacle's world pose, which its ancestors move too: a moved parent, a
+// re-parenting that keeps the local pose, and a move of the new parent each shift it.
+TEST_F(NavTest, CarvingFollowsAnObstacleMovedThroughItsParents) {
+  Ground(Vector3(20, 1, 4));
+  GameObject* cart = GameObject::Create("Cart");
+  GameObject* rack = GameObject::Create("Rack", cart->transform());
+  GameObject* gate = GameObject::Create("Gate", rack->transform());
+  auto* obstacle = gate->AddComponent<NavMeshObstacle>();
+  obstacle->SetSize(Vector3(1, 2, 6));
+  obstacle->SetCarving(true);
+  GameObject* dock = GameObject::Create("Dock");
+  dock->transform()->SetPosition(Vector3(-6, 0, 0));
+  Step(kFrame);
+
+  const auto blocked = [](float x) {
+    NavMeshHit hit;
+    return !NavMesh::SamplePosition(Vector3(x, 0, 0), hit, 0.3f);
+  };
+  struct Move {
+    const char* what;
+    std::function<void()> apply;
+    float carvedAt;
+  };
+  const Move moves[] = {
+      {"the grandparent moves", [&] { cart->transform()->SetPosition(Vector3(5, 0, 0)); }, 5.f},
+      {"nothing moves", [] {}, 5.f},
+      {"the parent moves", [&] { rack->transform()->SetLocalPosition(Vector3(-2, 0, 0)); }, 3.f},
+      {"re-parented, local pose kept", [&] { gate->transform()->SetParent(dock->transform(), false); }, -6.f},
+      {"the new parent moves", [&] { dock->transform()->SetPosition(Vector3(-3, 0, 0)); }, -3.f},
+  };
+  float carved = 0.f;
+  for (const Move& move : moves) {
+    SCOPED_TRACE(move.what);
+    move.apply();
+    Step(kFrame);
+    EXPECT_TRUE(blocked(move.carvedAt));
+    if (carved != move.carvedAt) {
+      EXPECT_FALSE(blocked(carved)) << "the old cut is gone";
+    }
+    carved = move.carvedAt;
+  }
 }
 
 // A carved shape keeps the agents' bodies out, not only their centres: the cut is the shape
