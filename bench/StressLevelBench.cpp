@@ -24,6 +24,7 @@
 #include <string>
 
 #include "app/dreeve/GameStatus.h"
+#include "bench/support/BundledGame.h"
 #include "engine/content/ContentCatalog.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -54,29 +55,10 @@ constexpr int kMaxWaitFrames = 6000;
 
 /// The game on the bundled content, run to gameplay on a data folder of its own, then moved to
 /// the stress level of one size.
-class StressGame {
+class StressGame : public bench::BundledGame {
  public:
-  explicit StressGame(int side) : data(fs::temp_directory_path() / ("dreeve-bench-stress-" + std::to_string(side))) {
-    fs::remove_all(data);
-    fs::create_directories(data);
-    engine = std::make_unique<Engine>();
-    engine->Info().persistentDataPath = data.string();
-    Preferences::SetInt("PrivacyPolicyAcepted", 1);
-    engine->System<PhysicsWorld>().LoadProjectSettings(kContent / "project.json");
-    auto& catalog = engine->System<ContentCatalog>();
-    catalog.Open(kContent);
-    catalog.LoadScene(catalog.FirstScene()->key);
-    for (int i = 0; i < kMaxWaitFrames && !app::ReadGameStatus().InGameplay(); ++i) Tick();
-    for (int i = 0; i < 30; ++i) Tick();  // the HUD and the pools
-  }
-  ~StressGame() {
-    engine.reset();
-    fs::remove_all(data);
-  }
-  StressGame(const StressGame&) = delete;
-  StressGame& operator=(const StressGame&) = delete;
+  explicit StressGame(int side) : BundledGame(kContent, "dreeve-bench-stress-" + std::to_string(side)) {}
 
-  void Tick() { engine->Tick(kFrame); }
   Container& Global() { return LifetimeScope::FindByTypeName("GlobalDIContainer")->GetContainer(); }
 
   /// Loads the level as the level state does; the seconds the load took, or a negative number
@@ -135,9 +117,6 @@ class StressGame {
       lying += static_cast<int>(root->GetComponentsInChildren<Mining::MaterialInteractionObject>().size());
     }
   }
-
-  fs::path data;
-  std::unique_ptr<Engine> engine;
 };
 
 // range(0): the side; range(1): 1 with the enemies, 0 without them (the map, the resources, the

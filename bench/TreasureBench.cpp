@@ -11,6 +11,7 @@
 
 #include "app/dreeve/GameStatus.h"
 #include "app/dreeve/TreasureStatus.h"
+#include "bench/support/BundledGame.h"
 #include "engine/content/ContentCatalog.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -24,29 +25,9 @@ namespace {
 const std::filesystem::path kContent = std::filesystem::path(DREEVE_SOURCE_DIR) / "content";
 
 /// The bundled game with the consent given, on a data folder of its own, run to gameplay.
-class DiggingLevel {
+class DiggingLevel : public bench::BundledGame {
  public:
-  DiggingLevel() : data(std::filesystem::temp_directory_path() / "dreeve-bench-treasure") {
-    std::filesystem::remove_all(data);
-    std::filesystem::create_directories(data);
-    engine = std::make_unique<Engine>();
-    engine->Info().persistentDataPath = data.string();
-    Preferences::SetInt("PrivacyPolicyAcepted", 1);
-    engine->System<PhysicsWorld>().LoadProjectSettings(kContent / "project.json");
-    auto& catalog = engine->System<ContentCatalog>();
-    catalog.Open(kContent);
-    catalog.LoadScene(catalog.FirstScene()->key);
-    for (int frames = 0; !app::ReadGameStatus().InGameplay() && frames < 6000; ++frames) Tick();
-    for (int i = 0; i < 30; ++i) Tick();  // the HUD and the pools
-  }
-  ~DiggingLevel() {
-    engine.reset();
-    std::filesystem::remove_all(data);
-  }
-  void Tick() { engine->Tick(1.f / 60.f); }
-
-  std::filesystem::path data;
-  std::unique_ptr<Engine> engine;
+  DiggingLevel() : BundledGame(kContent, "dreeve-bench-treasure") {}
 };
 
 // The player steps north-east to the Chest site and digs it; the frames are timed from the first swing
